@@ -1,0 +1,20 @@
+# Warnings are errors for every target of the project.
+add_compile_options(-Wall -Wextra -Wconversion -Wpedantic -Wshadow -Werror)
+
+if(KANDILOR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# kandilor_library(NAME SOURCES... [DEPENDS libs...])
+# One static library per unit; the include root is the repository, so code
+# includes "geometry/LedGeometry.h" and never relies on the current folder.
+function(kandilor_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
