@@ -1,10 +1,12 @@
 # Warnings are errors for every target of the project.
 add_compile_options(-Wall -Wextra -Wconversion -Wpedantic -Wshadow -Werror)
 
+# float-cast-overflow is not part of GCC's "undefined" group; a NaN or
+# out-of-range double cast to an integer is exactly what must never happen.
 if(KANDILOR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
 
 # kandilor_library(NAME SOURCES... [DEPENDS libs...])

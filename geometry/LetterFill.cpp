@@ -1,0 +1,139 @@
+// The letter fill: which closed contours of a shape are letter bodies and
+// which are counters, and the rows and runs laid inside the bodies.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "geometry/LedGeometry.h"
+
+namespace kandilor {
+
+namespace {
+
+// Rows per letter and modules per run: a quotient that exceeds a whole number
+// by no more than 1e-9 counts as that number, and there is always at least
+// one. Callers have checked the quotient against its limit, so it is finite,
+// not negative and well inside the 32-bit range.
+std::int32_t CountFor(double quotient) {
+    const double up = std::ceil(quotient - 0.000000001);
+    return up < 1 ? 1 : static_cast<std::int32_t>(up);
+}
+
+// The number of parent steps from a contour up to one without parent. Parent
+// links cannot form a cycle for finite boxes; the walk is still bounded so
+// that degenerate infinite boxes cannot loop.
+std::size_t Depth(const std::vector<std::int32_t>& parents, std::size_t i) {
+    std::size_t depth = 0;
+    for (std::int32_t p = parents[i]; p >= 0 && depth <= parents.size();
+         p = parents[static_cast<std::size_t>(p)])
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+void AddRowCrossings(const TContour& Contour, std::vector<double>& Crossings, double Y) {
+    const TBoundsMm& box = Contour.Bounds;
+    if (Y < box.Bottom || Y >= box.Top || Contour.Points.empty()) return;
+    // The closing edge from the last point to the first is walked first.
+    const TPointMm* previous = &Contour.Points.back();
+    for (const TPointMm& current : Contour.Points) {
+        // An end exactly on the line counts as below; an edge along the line
+        // never crosses, and a vertex on the line is crossed once.
+        if ((previous->Y > Y) != (current.Y > Y)) {
+            const double x = (Y - previous->Y) * (current.X - previous->X) /
+                                 (current.Y - previous->Y) +
+                             previous->X;
+            // Only overflowing coordinates produce a NaN here; it has no place
+            // on the row and would break the ordering of the crossings.
+            if (!std::isnan(x)) Crossings.push_back(x);
+        }
+        previous = &current;
+    }
+}
+
+bool ContainsContour(const TContour& Outer, const TContour& Inner,
+                     std::vector<double>& Crossings) {
+    const TBoundsMm& o = Outer.Bounds;
+    const TBoundsMm& i = Inner.Bounds;
+    if (!(o.Left <= i.Left && i.Right <= o.Right && o.Bottom <= i.Bottom && i.Top <= o.Top))
+        return false;
+    // No contour lies inside another with exactly the same box; this also
+    // keeps parent links free of cycles.
+    if (o.Width() == i.Width() && o.Height() == i.Height()) return false;
+    if (Inner.Points.empty()) return false;
+
+    const TPointMm& p = Inner.Points.front();
+    Crossings.clear();
+    AddRowCrossings(Outer, Crossings, p.Y);
+    const auto right = std::count_if(Crossings.begin(), Crossings.end(),
+                                     [&](double x) { return x > p.X; });
+    return right % 2 == 1;
+}
+
+void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double RowPitch,
+               std::vector<TLedRun>& Runs, TLedLayout& Layout) {
+    const std::size_t count = Shape.size();
+    std::vector<std::int32_t> parents(count, -1);
+    std::vector<double> crossings;
+
+    // Parents: the containing closed contour with the smallest box area, the
+    // lowest index on ties. The cheap area test runs before the containment.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Shape[i].Closed) {
+            ++Layout.SkippedOpenPaths;
+            continue;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j == i || !Shape[j].Closed) continue;
+            const double area = Shape[j].Bounds.Width() * Shape[j].Bounds.Height();
+            if (area < best && ContainsContour(Shape[j], Shape[i], crossings)) {
+                parents[i] = static_cast<std::int32_t>(j);
+                best = area;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < count; ++i) {
+        const TContour& body = Shape[i];
+        if (!body.Closed) continue;
+        const double h = body.Bounds.Height();
+        // Also skips a NaN height, which can make no row.
+        if (!(h > 0)) continue;
+        if (Depth(parents, i) % 2 == 1) continue; // a counter
+
+        if (h / RowPitch > kMaxRowsPerLetter) throw ERangeError(kTooManyRowsMessage);
+        const std::int32_t rows = CountFor(h / RowPitch);
+
+        for (std::int32_t r = 0; r < rows; ++r) {
+            const double y = h * (r + 0.5) / rows + body.Bounds.Bottom;
+            crossings.clear();
+            AddRowCrossings(body, crossings, y);
+            for (std::size_t k = 0; k < count; ++k)
+                if (parents[k] == static_cast<std::int32_t>(i))
+                    AddRowCrossings(Shape[k], crossings, y);
+            std::sort(crossings.begin(), crossings.end());
+
+            for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+                const double len = crossings[c + 1] - crossings[c];
+                if (!(len > 0.000001)) continue;
+                TLedRun run{crossings[c], crossings[c + 1], y, 0};
+                if (Mode == lmModule) {
+                    if (len / ModulePitch > kMaxModulesPerRun)
+                        throw ERangeError(kTooManyModulesMessage);
+                    run.ModuleCount = CountFor(len / ModulePitch);
+                    Layout.Modules += run.ModuleCount;
+                } else {
+                    Layout.Meters = len / 1000 + Layout.Meters;
+                }
+                if (Runs.size() >= kMaxRuns) throw ERangeError(kTooManyRunsMessage);
+                Runs.push_back(run);
+            }
+        }
+    }
+}
+
+} // namespace kandilor
