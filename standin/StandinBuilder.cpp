@@ -1,0 +1,233 @@
+#include "standin/StandinBuilder.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace kandilor {
+
+namespace {
+
+double Distance(const TStandinPoint& A, const TStandinPoint& B) {
+    return std::hypot(B.X - A.X, B.Y - A.Y);
+}
+
+// Speed |B'(t)| of the cubic P0..P3.
+double CubicSpeed(const TStandinPoint& P0, const TStandinPoint& P1, const TStandinPoint& P2,
+                  const TStandinPoint& P3, double T) {
+    const double u = 1 - T;
+    const double dx = 3 * u * u * (P1.X - P0.X) + 6 * u * T * (P2.X - P1.X) + 3 * T * T * (P3.X - P2.X);
+    const double dy = 3 * u * u * (P1.Y - P0.Y) + 6 * u * T * (P2.Y - P1.Y) + 3 * T * T * (P3.Y - P2.Y);
+    return std::hypot(dx, dy);
+}
+
+// Five-point Gauss-Legendre on 64 equal pieces of the parameter.
+double CubicLength(const TStandinPoint& P0, const TStandinPoint& P1, const TStandinPoint& P2,
+                   const TStandinPoint& P3) {
+    static constexpr double kNodes[5] = {0.0, -0.5384693101056831, 0.5384693101056831,
+                                         -0.9061798459386640, 0.9061798459386640};
+    static constexpr double kWeights[5] = {0.5688888888888889, 0.4786286704993665,
+                                           0.4786286704993665, 0.2369268850561891,
+                                           0.2369268850561891};
+    constexpr int kPieces = 64;
+    double length = 0;
+    for (int piece = 0; piece < kPieces; ++piece) {
+        const double from = static_cast<double>(piece) / kPieces;
+        const double half = 0.5 / kPieces;
+        const double middle = from + half;
+        for (int k = 0; k < 5; ++k)
+            length += kWeights[k] * half * CubicSpeed(P0, P1, P2, P3, middle + half * kNodes[k]);
+    }
+    return length;
+}
+
+// The records are little-endian on the wire; on such a host the bytes go as
+// they lie in memory.
+static_assert(std::endian::native == std::endian::little);
+
+void PutLittleEndian(std::byte* To, const void* From, std::size_t Size) {
+    std::memcpy(To, From, Size);
+}
+
+} // namespace
+
+TStandinSubPath& TStandinPathBuilder::Current() {
+    if (FSubPaths.empty()) throw std::logic_error("a stand-in path starts with MoveTo");
+    return FSubPaths.back();
+}
+
+TStandinPathBuilder& TStandinPathBuilder::MoveTo(double X, double Y) {
+    TStandinSubPath subPath;
+    subPath.Start = TStandinPoint{X, Y};
+    FSubPaths.push_back(std::move(subPath));
+    return *this;
+}
+
+TStandinPathBuilder& TStandinPathBuilder::LineTo(double X, double Y) {
+    TStandinSegment segment;
+    segment.Type = kStandinSegmentLine;
+    segment.End = TStandinPoint{X, Y};
+    Current().Segments.push_back(segment);
+    return *this;
+}
+
+TStandinPathBuilder& TStandinPathBuilder::CubicTo(double C1X, double C1Y, double C2X, double C2Y,
+                                                  double X, double Y) {
+    TStandinSegment segment;
+    segment.Type = kStandinSegmentCubic;
+    segment.StartingControlPoint = TStandinPoint{C1X, C1Y};
+    segment.EndingControlPoint = TStandinPoint{C2X, C2Y};
+    segment.End = TStandinPoint{X, Y};
+    Current().Segments.push_back(segment);
+    return *this;
+}
+
+TStandinPathBuilder& TStandinPathBuilder::Close() {
+    TStandinSubPath& subPath = Current();
+    const TStandinPoint last = subPath.Segments.empty() ? subPath.Start : subPath.Segments.back().End;
+    if (!(last == subPath.Start)) LineTo(subPath.Start.X, subPath.Start.Y);
+    subPath.Closed = true;
+    return *this;
+}
+
+TStandinCurve TStandinPathBuilder::Build() const {
+    TStandinCurve curve;
+    curve.SubPaths = FSubPaths;
+    for (TStandinSubPath& subPath : curve.SubPaths) CompleteSubPath(subPath);
+    return curve;
+}
+
+void CompleteSubPath(TStandinSubPath& SubPath) {
+    if (SubPath.Segments.empty()) return;
+    SubPath.Length = MeasureSubPathLength(SubPath);
+    SubPath.CurveInfo = EncodeCurveInfo(CurveElementsOf(SubPath));
+}
+
+std::vector<TStandinCurveElement> CurveElementsOf(const TStandinSubPath& SubPath) {
+    std::vector<TStandinCurveElement> elements;
+    if (SubPath.Segments.empty()) return elements;
+    elements.push_back({SubPath.Start.X, SubPath.Start.Y, kStandinElementStart, 0, 0});
+    for (const TStandinSegment& segment : SubPath.Segments) {
+        if (segment.Type == kStandinSegmentCubic) {
+            elements.push_back({segment.StartingControlPoint.X, segment.StartingControlPoint.Y,
+                                kStandinElementControl, 0, 0});
+            elements.push_back({segment.EndingControlPoint.X, segment.EndingControlPoint.Y,
+                                kStandinElementControl, 0, 0});
+            elements.push_back({segment.End.X, segment.End.Y, kStandinElementCubicEnd, 0, 0});
+        } else {
+            elements.push_back({segment.End.X, segment.End.Y, kStandinElementLineEnd, 0, 0});
+        }
+    }
+    return elements;
+}
+
+std::vector<std::byte> EncodeCurveInfo(const std::vector<TStandinCurveElement>& Elements) {
+    constexpr std::size_t kRecordSize = 32;
+    std::vector<std::byte> bytes(Elements.size() * kRecordSize);
+    for (std::size_t i = 0; i < Elements.size(); ++i) {
+        std::byte* record = bytes.data() + i * kRecordSize;
+        PutLittleEndian(record + 0, &Elements[i].X, 8);
+        PutLittleEndian(record + 8, &Elements[i].Y, 8);
+        PutLittleEndian(record + 16, &Elements[i].ElementType, 4);
+        PutLittleEndian(record + 20, &Elements[i].NodeType, 4);
+        PutLittleEndian(record + 24, &Elements[i].Flags, 1);
+    }
+    return bytes;
+}
+
+double MeasureSubPathLength(const TStandinSubPath& SubPath) {
+    double length = 0;
+    TStandinPoint current = SubPath.Start;
+    for (const TStandinSegment& segment : SubPath.Segments) {
+        if (segment.Type == kStandinSegmentCubic)
+            length += CubicLength(current, segment.StartingControlPoint,
+                                  segment.EndingControlPoint, segment.End);
+        else
+            length += Distance(current, segment.End);
+        current = segment.End;
+    }
+    return length;
+}
+
+TStandinShape StandinCurveShape(std::string Name, TStandinCurve Curve) {
+    TStandinShape shape;
+    shape.Type = kStandinShapeCurve;
+    shape.Name = std::move(Name);
+    shape.DisplayCurve = Curve;
+    shape.Curve = std::move(Curve);
+    return shape;
+}
+
+TStandinShape StandinOutlineShape(std::string Name, std::int32_t Type, TStandinCurve DisplayCurve) {
+    TStandinShape shape;
+    shape.Type = Type;
+    shape.Name = std::move(Name);
+    shape.DisplayCurve = std::move(DisplayCurve);
+    return shape;
+}
+
+TStandinShape StandinGroup(std::string Name, std::vector<TStandinShape> Members) {
+    TStandinShape shape;
+    shape.Type = kStandinShapeGroup;
+    shape.Name = std::move(Name);
+    shape.Shapes = std::move(Members);
+    return shape;
+}
+
+TStandinShape StandinPlainShape(std::string Name, std::int32_t Type) {
+    TStandinShape shape;
+    shape.Type = Type;
+    shape.Name = std::move(Name);
+    return shape;
+}
+
+TStandinShape StandinTextShape(std::string Name, double SizeWidth, double LeftX, double BottomY,
+                               TStandinConversion Conversion) {
+    TStandinShape shape;
+    shape.Type = kStandinShapeText;
+    shape.Name = std::move(Name);
+    shape.SizeWidth = SizeWidth;
+    shape.LeftX = LeftX;
+    shape.BottomY = BottomY;
+    shape.Conversion = std::move(Conversion);
+    return shape;
+}
+
+TStandinShape StandinTextCopy(std::string Name, double SizeWidth, double LeftX, double BottomY,
+                              TStandinCurve ConvertedCurve) {
+    TStandinShape shape;
+    shape.Type = kStandinShapeText;
+    shape.Name = std::move(Name);
+    shape.SizeWidth = SizeWidth;
+    shape.LeftX = LeftX;
+    shape.BottomY = BottomY;
+    shape.ConvertedCurve = std::move(ConvertedCurve);
+    return shape;
+}
+
+TStandinConversion StandinConversion(std::int32_t Unit, TStandinShape Copy) {
+    TStandinConversion conversion;
+    conversion.Unit = Unit;
+    conversion.PageShapes.push_back(std::move(Copy));
+    return conversion;
+}
+
+TStandinDocument StandinDocument(std::string Name, std::int32_t Unit,
+                                 std::vector<TStandinShape> Selection) {
+    TStandinDocument document;
+    document.Name = std::move(Name);
+    document.Unit = Unit;
+    document.Selection = std::move(Selection);
+    return document;
+}
+
+TStandinModel StandinModel(TStandinDocument Document) {
+    TStandinModel model;
+    model.Documents.push_back(std::move(Document));
+    model.ActiveDocument = 0;
+    return model;
+}
+
+} // namespace kandilor

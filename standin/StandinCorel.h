@@ -1,0 +1,165 @@
+#pragma once
+// A synthetic CorelDRAW serving a TStandinModel through the automation seam.
+// It answers exactly the members listed in StandinModel.h, records every
+// call, counts the object references it has handed out and not yet seen
+// released, can be told to fail chosen calls, and never lets the user's
+// document be changed: the only writes it accepts are Dirty and Close on
+// temporary documents and ConvertToCurves on their shapes.
+//
+// Failures it raises by itself, all EAutomationError:
+//   a member the object does not have          kDispEUnknownName  "Unknown name."
+//   a member called with the wrong call kind   kDispEMemberNotFound "Member not found."
+//   wrong argument count / argument type       kDispEBadParamCount / kDispETypeMismatch
+//   Item outside 1..Count                      kDispEBadIndex "Invalid index."
+//   an unknown unit code in ConvertUnits       kEInvalidArg "The parameter is incorrect."
+//   CreateDocumentFrom on a shape without a Conversion          kEFail
+//   a write to the user's document or shapes   kEAccessDenied "Access is denied."
+//   any call on a temporary document, or on what was reached through it,
+//   after its Close                            kRpcEDisconnected
+//   Connect for another ProgID than "CorelDRAW.Application"     kCoEClassString
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/Automation.h"
+#include "automation/AutomationErrors.h"
+#include "standin/StandinModel.h"
+
+namespace kandilor {
+
+enum class TStandinCallKind : std::uint8_t {
+    Connect,      // IAutomationConnector::Connect; Member is the ProgID
+    Get,          // IAutomationObject::Get
+    GetIndexed,   // GetIndexed; Args holds the index as one Int32
+    Call,         // Call with a result
+    CallNoResult, // CallNoResult
+    Put,          // Put; Args holds the value
+    CurveInfo,    // FetchCurveInfo; Member is "GetCurveInfo"
+};
+
+// What kind of peer object a call went to.
+enum class TStandinObjectClass : std::uint8_t {
+    None, // Connect
+    Application,
+    Documents,
+    Document,          // the user's document
+    TemporaryDocument, // made by CreateDocumentFrom
+    Page,
+    Selection,    // a document's SelectionRange
+    GroupMembers, // a shape's Shapes
+    PageShapes,   // a page's Shapes
+    Shape,
+    Curve,
+    SubPaths,
+    SubPath,
+    Segments,
+    Segment,
+    Node,
+};
+
+enum class TStandinOutcome : std::uint8_t {
+    Answered, // served normally (a CurveInfo with no array included)
+    Injected, // a fault set up by the test took its place
+    Refused,  // a write the stand-in does not allow
+    Failed,   // any other failure listed above
+};
+
+struct TStandinCall {
+    std::size_t Ordinal = 0; // 1 for the first call, Connect included
+    // The object called, named by how it was reached: "Application",
+    // "Application.ActiveDocument", "<shape name>.Curve.SubPaths(2)", ...
+    // A named shape starts its own chain.
+    std::string Object;
+    TStandinObjectClass Class = TStandinObjectClass::None;
+    bool InTemporaryDocument = false;
+    std::string Member;
+    TStandinCallKind Kind = TStandinCallKind::Get;
+    std::vector<TAutomationArg> Args;
+    TStandinOutcome Outcome = TStandinOutcome::Answered;
+
+    // One line: "Application Get Documents",
+    // "Application Call ConvertUnits(cy 1, i4& 3, i4 3)",
+    // "Application.ActiveDocument.SelectionRange GetIndexed Item(1)",
+    // "T.CreateDocumentFrom Put Dirty = bool false",
+    // "A.Curve.SubPaths(1) CurveInfo GetCurveInfo", "Connect CorelDRAW.Application".
+    std::string Text() const;
+};
+
+// What happens to a call a fault rule picks.
+class TStandinFault {
+public:
+    enum class TKind : std::uint8_t { AutomationError, ConversionError, WrongValue };
+
+    // The call raises EAutomationError(Code, Message).
+    static TStandinFault Automation(std::string Message, THResult Code = kEFail);
+    // The call raises EConversionError(Code, Message), as a binding would
+    // when it cannot convert what the peer answered.
+    static TStandinFault Conversion(std::string Message, THResult Code = kDispETypeMismatch);
+    // The call answers Make() instead of its value. Calls without a result
+    // (Put, CallNoResult) still take effect and discard it; Connect ignores
+    // it; a curve-info fetch comes back empty.
+    static TStandinFault Returning(std::function<TAutomationValue()> Make);
+
+    TKind Kind() const { return FKind; }
+    THResult Code() const { return FCode; }
+    const std::string& Message() const { return FMessage; }
+    TAutomationValue MakeValue() const { return FMake(); }
+
+private:
+    TKind FKind = TKind::AutomationError;
+    THResult FCode = kEFail;
+    std::string FMessage;
+    std::function<TAutomationValue()> FMake;
+};
+
+// A document made by CreateDocumentFrom, as it stands now.
+struct TStandinTemporaryDocument {
+    std::string Object; // its name in the call record
+    bool Dirty = true;  // a fresh document from a shape counts as changed
+    bool Closed = false;
+    bool ClosedWhileDirty = false;
+};
+
+class TStandinCorel : public IAutomationConnector {
+public:
+    explicit TStandinCorel(TStandinModel Model);
+    ~TStandinCorel() override;
+    TStandinCorel(const TStandinCorel&) = delete;
+    TStandinCorel& operator=(const TStandinCorel&) = delete;
+
+    // The application object, for "CorelDRAW.Application" only. Counts as
+    // call 1 (or the next ordinal) and can be failed like any other call.
+    TAutomationObject Connect(std::string_view ProgId) override;
+
+    // Rules are checked in the order they were added; the first that
+    // matches a call decides its fault.
+    void FailCall(std::size_t Ordinal, TStandinFault Fault);
+    // Every call to Member, or only its Occurrence-th call (counted from 1).
+    void FailMember(std::string Member, TStandinFault Fault, std::size_t Occurrence = 0);
+    void FailWhen(std::function<bool(const TStandinCall&)> Matches, TStandinFault Fault);
+    void ClearFaults();
+
+    const std::vector<TStandinCall>& Calls() const;
+    std::vector<std::string> CallTexts() const;
+    // Forgets the record; ordinals start from 1 again.
+    void ClearCalls();
+
+    // References handed out and not yet released; 0 once a client is done.
+    std::int64_t LiveReferences() const;
+    const std::vector<TStandinTemporaryDocument>& TemporaryDocuments() const;
+    // Call texts of every write that was refused.
+    const std::vector<std::string>& RefusedWrites() const;
+    const TStandinModel& Model() const;
+
+    struct TState;
+
+private:
+    std::shared_ptr<TState> FState;
+};
+
+} // namespace kandilor
