@@ -1,9 +1,12 @@
 #pragma once
-// What one reading of the CorelDRAW selection delivers.
+// What one reading of the CorelDRAW selection delivers, and the reading.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "automation/Automation.h"
 #include "geometry/LedGeometry.h"
 
 namespace kandilor {
@@ -19,5 +22,54 @@ struct TCorelSelection {
     std::int32_t SkippedShapes = 0;
     friend bool operator==(const TCorelSelection&, const TCorelSelection&) = default;
 };
+
+// The reader's own failures; they carry only their message.
+class ECorelSelectionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kCorelProgId = "CorelDRAW.Application";
+// CorelDRAW's unit code for the millimetre.
+inline constexpr std::int32_t kCorelUnitMillimetre = 3;
+
+// Shape Type codes the walk tells apart.
+inline constexpr std::int32_t kCorelShapeCurve = 3;
+inline constexpr std::int32_t kCorelShapeBitmap = 5;
+inline constexpr std::int32_t kCorelShapeText = 6;
+inline constexpr std::int32_t kCorelShapeGroup = 7;
+inline constexpr std::int32_t kCorelShapeGuideline = 9;
+
+// Followed directly by the automation error's own message.
+inline constexpr const char* kCorelConnectFailedMessage =
+    "CorelDRAW bağlantısı kurulamadı. CorelDRAW’da çizimi açıp nesneleri seçin ve tekrar "
+    "deneyin. ";
+inline constexpr const char* kCorelNoDocumentMessage = "CorelDRAW’da bir çizim açın.";
+inline constexpr const char* kCorelNothingSelectedMessage =
+    "CorelDRAW’da ölçülecek harfleri veya yolları seçin.";
+inline constexpr const char* kCorelNoVectorPathMessage =
+    "Seçimde ölçülebilen vektör yolu bulunamadı. Gerekirse metnin bir kopyasını CorelDRAW’da "
+    "Ctrl+Q ile eğriye dönüştürün.";
+
+// Connects through Connector to "CorelDRAW.Application" and reads the active
+// document's selection into millimetre contours. Raises ECorelSelectionError
+// with one of the messages above, EAutomationError for a failing call
+// outside one leaf shape's geometry, and EConversionError for any value that
+// does not convert; nothing is returned then. Only temporary documents it
+// creates itself are ever written to. Every reference is released on return.
+TCorelSelection ReadCorelSelection(IAutomationConnector& Connector);
+
+// One selected shape: groups walked member by member, depth first; a leaf
+// appends at most one entry to Drawing or counts in SkippedShapes. An
+// automation error inside a leaf's geometry is absorbed (the leaf counts as
+// skipped); one while reading a Type or a group's members passes on.
+void WalkShape(IAutomationObject& Application, IAutomationObject& Shape, TDrawing& Drawing,
+               double Scale, std::int32_t& SkippedShapes);
+
+// A text shape converted to curves on a temporary document of its own and
+// mapped back onto the shape's place and width in millimetres. The temporary
+// document is marked not dirty and closed on every path.
+void AppendConvertedCopy(IAutomationObject& Application, IAutomationObject& Shape,
+                         std::vector<TContour>& Contours, double Scale);
 
 } // namespace kandilor

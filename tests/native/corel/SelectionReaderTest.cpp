@@ -1,0 +1,301 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ReaderFixtures.h"
+
+namespace kandilor {
+namespace {
+
+using P = TPointMm;
+using test::LineCurve;
+using test::ReaderError;
+using test::ReadOutcome;
+using test::SquareCurve;
+using test::TReadOutcome;
+
+TStandinModel Drawing(std::vector<TStandinShape> Selection,
+                      std::int32_t Unit = kStandinUnitMillimetre) {
+    return StandinModel(StandinDocument("Tabela.cdr", Unit, std::move(Selection)));
+}
+
+TCorelSelection Read(const TStandinModel& Model) {
+    TStandinCorel corel(Model);
+    TCorelSelection selection = ReadCorelSelection(corel);
+    EXPECT_EQ(corel.LiveReferences(), 0);
+    EXPECT_TRUE(corel.RefusedWrites().empty());
+    return selection;
+}
+
+std::vector<TStandinShape> ThreeCurves() {
+    return {StandinCurveShape("A", SquareCurve(0, 0, 10)),
+            StandinCurveShape("B", SquareCurve(20, 0, 10)),
+            StandinCurveShape("C", LineCurve(0, 30, 30, 30))};
+}
+
+TEST(ReadCorelSelectionTest, GroupsGiveTheirMembersAsShapesOfTheirOwn) {
+    const TCorelSelection separate = Read(Drawing(ThreeCurves()));
+    const TCorelSelection grouped = Read(Drawing({StandinGroup("G", ThreeCurves())}));
+    ASSERT_EQ(separate.Drawing.size(), 3u);
+    EXPECT_EQ(separate.SkippedShapes, 0);
+    EXPECT_EQ(grouped, separate);
+    EXPECT_EQ(separate.DocumentName, "Tabela.cdr");
+    EXPECT_EQ(separate.Drawing[1][0].Points.front(), (P{20, 0}));
+}
+
+TEST(ReadCorelSelectionTest, NestedGroupsAreWalkedDepthFirst) {
+    const TCorelSelection selection = Read(Drawing(
+        {StandinGroup("G1", {StandinCurveShape("A", LineCurve(1, 0, 2, 0)),
+                             StandinGroup("G2", {StandinCurveShape("B", LineCurve(2, 0, 3, 0))}),
+                             StandinCurveShape("C", LineCurve(3, 0, 4, 0))}),
+         StandinCurveShape("D", LineCurve(4, 0, 5, 0))}));
+    ASSERT_EQ(selection.Drawing.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(selection.Drawing[i][0].Points.front().X, static_cast<double>(i + 1));
+}
+
+TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
+    struct TCase {
+        const char* Name;
+        std::vector<TStandinShape> Selection;
+        std::size_t Shapes;
+        std::int32_t Skipped;
+    };
+    TStandinCurve zeroLength = LineCurve(0, 0, 5, 0);
+    zeroLength.SubPaths[0].Length = 0;
+    TStandinShape noCurve = StandinCurveShape("N", {});
+    noCurve.Curve.reset();
+    const std::vector<TCase> cases = {
+        {"a group with a bitmap and a curve",
+         {StandinGroup("G", {StandinPlainShape("B", kStandinShapeBitmap),
+                             StandinCurveShape("A", SquareCurve(0, 0, 1))})},
+         1, 1},
+        {"an empty group",
+         {StandinGroup("G", {}), StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 0},
+        {"a guideline", {StandinPlainShape("H", kStandinShapeGuideline),
+                         StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 1},
+        {"only zero-length sub-paths",
+         {StandinCurveShape("Z", zeroLength), StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 1},
+        {"a curve shape without a curve",
+         {noCurve, StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 1},
+        {"rectangle, ellipse, polygon and OLE object through their display curve",
+         {StandinOutlineShape("R", kStandinShapeRectangle, SquareCurve(0, 0, 1)),
+          StandinOutlineShape("E", kStandinShapeEllipse, SquareCurve(0, 0, 1)),
+          StandinOutlineShape("P", kStandinShapePolygon, SquareCurve(0, 0, 1)),
+          StandinOutlineShape("O", kStandinShapeOleObject, SquareCurve(0, 0, 1))},
+         4, 0},
+        {"a curve-typed shape is read through Curve, not DisplayCurve",
+         {[] {
+              TStandinShape shape = StandinCurveShape("A", SquareCurve(0, 0, 1));
+              shape.DisplayCurve.reset();
+              return shape;
+          }()},
+         1, 0},
+    };
+    for (const TCase& c : cases) {
+        const TCorelSelection selection = Read(Drawing(c.Selection));
+        EXPECT_EQ(selection.Drawing.size(), c.Shapes) << c.Name;
+        EXPECT_EQ(selection.SkippedShapes, c.Skipped) << c.Name;
+    }
+}
+
+TEST(ReadCorelSelectionTest, ReportsWhyNothingCouldBeRead) {
+    struct TCase {
+        const char* Name;
+        TStandinModel Model;
+        TReadOutcome Expected;
+    };
+    TStandinModel noDocument;
+    TStandinModel nothingSelected = Drawing({});
+    const std::vector<TCase> cases = {
+        {"no document", noDocument, ReaderError("CorelDRAW’da bir çizim açın.")},
+        {"nothing selected", nothingSelected,
+         ReaderError("CorelDRAW’da ölçülecek harfleri veya yolları seçin.")},
+        {"only bitmaps and guidelines",
+         Drawing({StandinPlainShape("B", kStandinShapeBitmap),
+                  StandinGroup("G", {StandinPlainShape("H", kStandinShapeGuideline)})}),
+         ReaderError("Seçimde ölçülebilen vektör yolu bulunamadı. Gerekirse metnin bir kopyasını "
+                     "CorelDRAW’da Ctrl+Q ile eğriye dönüştürün.")},
+        {"only an empty group", Drawing({StandinGroup("G", {})}),
+         ReaderError("Seçimde ölçülebilen vektör yolu bulunamadı. Gerekirse metnin bir kopyasını "
+                     "CorelDRAW’da Ctrl+Q ile eğriye dönüştürün.")},
+    };
+    for (const TCase& c : cases) {
+        TStandinCorel corel(c.Model);
+        EXPECT_EQ(ReadOutcome(corel), c.Expected) << c.Name;
+        EXPECT_EQ(corel.LiveReferences(), 0) << c.Name;
+    }
+}
+
+TEST(ReadCorelSelectionTest, NoDocumentIsToldEvenThoughCorelDrawWasReached) {
+    TStandinCorel corel(TStandinModel{});
+    EXPECT_EQ(ReadOutcome(corel), ReaderError("CorelDRAW’da bir çizim açın."));
+    EXPECT_EQ(corel.CallTexts(),
+              (std::vector<std::string>{"Connect CorelDRAW.Application",
+                                        "Application Get Documents",
+                                        "Application.Documents Get Count"}));
+}
+
+TEST(ReadCorelSelectionTest, ConnectionFailureKeepsTheSystemsText) {
+    TStandinCorel corel(Drawing(ThreeCurves()));
+    corel.FailCall(1, TStandinFault::Automation(
+                          "Geçersiz sınıf dizesi, ProgID: \"CorelDRAW.Application\"",
+                          kCoEClassString));
+    const TReadOutcome outcome = ReadOutcome(corel);
+    EXPECT_EQ(outcome,
+              ReaderError("CorelDRAW bağlantısı kurulamadı. CorelDRAW’da çizimi açıp nesneleri "
+                          "seçin ve tekrar deneyin. Geçersiz sınıf dizesi, ProgID: "
+                          "\"CorelDRAW.Application\""));
+    EXPECT_EQ(corel.Calls().size(), 1u);
+}
+
+TEST(ReadCorelSelectionTest, ScaleComesFromCorelDrawsUnitConversion) {
+    const TCorelSelection selection =
+        Read(Drawing({StandinCurveShape("A", LineCurve(1, 2, 3, 2))}, kStandinUnitInch));
+    ASSERT_EQ(selection.Drawing.size(), 1u);
+    const TContour& contour = selection.Drawing[0][0];
+    ASSERT_EQ(contour.Points.size(), 2u);
+    EXPECT_DOUBLE_EQ(contour.Points[0].X, 25.4);
+    EXPECT_DOUBLE_EQ(contour.Points[0].Y, 50.8);
+    EXPECT_DOUBLE_EQ(contour.Points[1].X, 76.2);
+    EXPECT_DOUBLE_EQ(contour.LengthMm, 50.8);
+}
+
+TEST(ReadCorelSelectionTest, FailingLeafIsSkippedAndTheWalkGoesOn) {
+    TStandinModel model = Drawing({StandinCurveShape("A", SquareCurve(0, 0, 1)),
+                                   StandinCurveShape("F", TStandinPathBuilder()
+                                                              .MoveTo(0, 0).LineTo(1, 0)
+                                                              .MoveTo(0, 1).LineTo(1, 1)
+                                                              .Build()),
+                                   StandinCurveShape("C", SquareCurve(5, 5, 1))});
+    TStandinCorel corel(model);
+    // F's second sub-path fails after its first became a contour: F gives nothing.
+    corel.FailWhen([](const TStandinCall& Call) { return Call.Object == "F.Curve.SubPaths(2)"; },
+                   TStandinFault::Automation("Uzak yordam çağrısı başarısız oldu."));
+    const TReadOutcome outcome = ReadOutcome(corel);
+    ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
+    ASSERT_EQ(outcome.Selection.Drawing.size(), 2u);
+    EXPECT_EQ(outcome.Selection.SkippedShapes, 1);
+    EXPECT_EQ(outcome.Selection.Drawing[1][0].Points.front(), (P{5, 5}));
+    EXPECT_EQ(corel.LiveReferences(), 0);
+}
+
+TEST(ReadCorelSelectionTest, ConversionErrorInsideALeafEndsTheRead) {
+    TStandinCorel corel(Drawing(ThreeCurves()));
+    corel.FailMember("Length", TStandinFault::Returning([] { return TAutomationValue::String("uzun"); }), 2);
+    const TReadOutcome outcome = ReadOutcome(corel);
+    EXPECT_EQ(outcome, (TReadOutcome{TReadOutcome::TKind::ConversionError, {}, "Type mismatch."}));
+    EXPECT_EQ(corel.LiveReferences(), 0);
+}
+
+TEST(ReadCorelSelectionTest, AutomationErrorOutsideALeafEndsTheRead) {
+    for (const char* member : {"Type", "Shapes", "Name", "Unit", "ConvertUnits", "SelectionRange"}) {
+        TStandinCorel corel(Drawing({StandinGroup("G", ThreeCurves())}));
+        corel.FailMember(member, TStandinFault::Automation(std::string(member) + " okunamadı"));
+        EXPECT_EQ(ReadOutcome(corel), (TReadOutcome{TReadOutcome::TKind::AutomationError, {},
+                                                    std::string(member) + " okunamadı"}))
+            << member;
+        EXPECT_EQ(corel.LiveReferences(), 0) << member;
+    }
+}
+
+// A text shape of a document in centimetres, converted on a temporary page.
+TStandinModel TextDrawing(double ShapeWidth, double ShapeLeft, double CopyWidth, double CopyLeft,
+                          std::int32_t TemporaryUnit, std::size_t CopiesOnPage = 1) {
+    TStandinShape copy = StandinTextCopy("TK", CopyWidth, CopyLeft, 0,
+                                         LineCurve(CopyLeft, 0, CopyLeft + 10, 0));
+    TStandinConversion conversion = StandinConversion(TemporaryUnit, copy);
+    for (std::size_t i = 1; i < CopiesOnPage; ++i) conversion.PageShapes.push_back(copy);
+    return Drawing({StandinTextShape("T", ShapeWidth, ShapeLeft, 0, conversion)},
+                   kStandinUnitCentimetre);
+}
+
+TEST(ReadCorelSelectionTest, TextCopyIsScaledToTheShapesWidthAndPlace) {
+    // Scale 10: T is 4 cm wide at 3 cm; its copy is 80 wide at 50, so s = 0.5
+    // and OffsetX = 30 - 25 = 5; the copy's left edge lands at 30 mm.
+    TStandinCorel corel(TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre));
+    const TReadOutcome outcome = ReadOutcome(corel);
+    ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
+    const TContour& contour = outcome.Selection.Drawing.at(0).at(0);
+    EXPECT_EQ(contour.Points, (std::vector<P>{{30, 0}, {35, 0}}));
+    EXPECT_EQ(contour.LengthMm, 5);
+    ASSERT_EQ(corel.TemporaryDocuments().size(), 1u);
+    EXPECT_TRUE(corel.TemporaryDocuments()[0].Closed);
+    EXPECT_FALSE(corel.TemporaryDocuments()[0].ClosedWhileDirty);
+    EXPECT_TRUE(corel.RefusedWrites().empty());
+    EXPECT_EQ(corel.LiveReferences(), 0);
+}
+
+TEST(ReadCorelSelectionTest, CopyWithoutWidthKeepsItsOwnUnitConversion) {
+    // The temporary document is in inches: s = 25.4; OffsetX = 3 * 10 - 2 * 25.4.
+    TStandinCorel corel(TextDrawing(4, 3, 0, 2, kStandinUnitInch));
+    const TReadOutcome outcome = ReadOutcome(corel);
+    ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
+    const TContour& contour = outcome.Selection.Drawing.at(0).at(0);
+    ASSERT_EQ(contour.Points.size(), 2u);
+    EXPECT_DOUBLE_EQ(contour.Points[0].X, 30);
+    EXPECT_DOUBLE_EQ(contour.Points[1].X, 30 + 254);
+    EXPECT_DOUBLE_EQ(contour.LengthMm, 254);
+    const std::vector<std::string> texts = corel.CallTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "T Get SizeWidth"), 0)
+        << "the shape's width is only read when the copy has one";
+}
+
+TEST(ReadCorelSelectionTest, TextWhosePageHoldsTwoShapesIsSkippedAndClosed) {
+    TStandinModel model = TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre, 2);
+    model.Documents[0].Selection.push_back(StandinCurveShape("A", SquareCurve(0, 0, 1)));
+    TStandinCorel corel(model);
+    const TReadOutcome outcome = ReadOutcome(corel);
+    ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
+    EXPECT_EQ(outcome.Selection.Drawing.size(), 1u);
+    EXPECT_EQ(outcome.Selection.SkippedShapes, 1);
+    const std::vector<std::string> texts = corel.CallTexts();
+    const std::vector<std::string> temporary = {
+        "T Call CreateDocumentFrom(bool true)",
+        "T.CreateDocumentFrom Get ActivePage",
+        "T.CreateDocumentFrom.ActivePage Get Shapes",
+        "T.CreateDocumentFrom.ActivePage.Shapes Get Count",
+        "T.CreateDocumentFrom Put Dirty = bool false",
+        "T.CreateDocumentFrom CallNoResult Close()",
+    };
+    EXPECT_NE(std::search(texts.begin(), texts.end(), temporary.begin(), temporary.end()),
+              texts.end());
+    EXPECT_TRUE(corel.TemporaryDocuments().at(0).Closed);
+    EXPECT_EQ(corel.LiveReferences(), 0);
+}
+
+TEST(ReadCorelSelectionTest, FailedConversionStillClosesTheTemporaryDocument) {
+    for (const char* member : {"ActivePage", "Unit", "SizeWidth", "LeftX", "ConvertToCurves", "Curve",
+                               "Length", "Dirty"}) {
+        TStandinModel model = TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre);
+        model.Documents[0].Selection.push_back(StandinCurveShape("A", SquareCurve(0, 0, 1)));
+        TStandinCorel corel(model);
+        // Only calls inside the temporary document fail (or the text shape's own).
+        corel.FailWhen(
+            [member](const TStandinCall& Call) {
+                return Call.Member == member && (Call.InTemporaryDocument || Call.Object == "T");
+            },
+            TStandinFault::Automation("Dönüştürme başarısız"));
+        const TReadOutcome outcome = ReadOutcome(corel);
+        ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << member << ": " << outcome;
+        EXPECT_EQ(outcome.Selection.Drawing.size(), 1u) << member;
+        EXPECT_EQ(outcome.Selection.SkippedShapes, 1) << member;
+        ASSERT_EQ(corel.TemporaryDocuments().size(), 1u) << member;
+        EXPECT_TRUE(corel.TemporaryDocuments()[0].Closed) << member;
+        const std::vector<std::string> texts = corel.CallTexts();
+        const std::vector<std::string> cleanup = {
+            "T.CreateDocumentFrom Put Dirty = bool false",
+            "T.CreateDocumentFrom CallNoResult Close()",
+            "Application.ActiveDocument.SelectionRange GetIndexed Item(2)",
+        };
+        EXPECT_NE(std::search(texts.begin(), texts.end(), cleanup.begin(), cleanup.end()),
+                  texts.end())
+            << member << ": not dirty, closed, and only then the next shape";
+        EXPECT_EQ(corel.LiveReferences(), 0) << member;
+    }
+}
+
+} // namespace
+} // namespace kandilor
