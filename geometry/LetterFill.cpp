@@ -1,5 +1,7 @@
 // The letter fill: which closed contours of a shape are letter bodies and
-// which are counters, and the rows and runs laid inside the bodies.
+// which are counters, and the rows and runs laid inside the bodies. The work
+// follows what the layout holds: each edge is visited only by the rows within
+// its height, and the parent search meets only plausible candidates.
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +9,8 @@
 #include <limits>
 
 #include "geometry/LedGeometry.h"
+#include "geometry/ParentSearch.h"
+#include "geometry/RowSweep.h"
 
 namespace kandilor {
 
@@ -32,106 +36,130 @@ std::size_t Depth(const std::vector<std::int32_t>& parents, std::size_t i) {
     return depth;
 }
 
+// The direct counters of every contour, each list in contour order.
+struct TCounters {
+    std::vector<std::size_t> Start; // counters of i: Index[Start[i] .. Start[i + 1])
+    std::vector<std::size_t> Index;
+
+    explicit TCounters(const std::vector<std::int32_t>& parents)
+        : Start(parents.size() + 1, 0), Index(parents.size()) {
+        for (std::int32_t p : parents)
+            if (p >= 0)
+                ++Start[static_cast<std::size_t>(p) + 1];
+        for (std::size_t i = 0; i < parents.size(); ++i)
+            Start[i + 1] += Start[i];
+        std::vector<std::size_t> fill(Start.begin(), Start.end() - 1);
+        for (std::size_t k = 0; k < parents.size(); ++k)
+            if (parents[k] >= 0)
+                Index[fill[static_cast<std::size_t>(parents[k])]++] = k;
+    }
+};
+
+// Pairs the sorted crossings of one row into runs and counts them.
+void LayRuns(const std::vector<double>& crossings, double y, TLedMode mode, double modulePitch,
+             std::vector<TLedRun>& runs, TLedLayout& layout) {
+    for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+        const double len = crossings[c + 1] - crossings[c];
+        if (!(len > 0.000001))
+            continue;
+        TLedRun run{crossings[c], crossings[c + 1], y, 0};
+        if (mode == lmModule) {
+            if (len / modulePitch > kMaxModulesPerRun)
+                throw ERangeError(kTooManyModulesMessage);
+            run.ModuleCount = CountFor(len / modulePitch);
+            layout.Modules += run.ModuleCount;
+        } else {
+            layout.Meters = len / 1000 + layout.Meters;
+        }
+        if (runs.size() >= kMaxRuns)
+            throw ERangeError(kTooManyRunsMessage);
+        runs.push_back(run);
+    }
+}
+
 } // namespace
 
 void AddRowCrossings(const TContour& Contour, std::vector<double>& Crossings, double Y) {
     const TBoundsMm& box = Contour.Bounds;
-    if (Y < box.Bottom || Y >= box.Top || Contour.Points.empty()) return;
+    if (Y < box.Bottom || Y >= box.Top || Contour.Points.empty())
+        return;
     // The closing edge from the last point to the first is walked first.
     const TPointMm* previous = &Contour.Points.back();
     for (const TPointMm& current : Contour.Points) {
         // An end exactly on the line counts as below; an edge along the line
         // never crosses, and a vertex on the line is crossed once.
         if ((previous->Y > Y) != (current.Y > Y)) {
-            const double x = (Y - previous->Y) * (current.X - previous->X) /
-                                 (current.Y - previous->Y) +
-                             previous->X;
+            const double x =
+                (Y - previous->Y) * (current.X - previous->X) / (current.Y - previous->Y) +
+                previous->X;
             // Only overflowing coordinates produce a NaN here; it has no place
             // on the row and would break the ordering of the crossings.
-            if (!std::isnan(x)) Crossings.push_back(x);
+            if (!std::isnan(x))
+                Crossings.push_back(x);
         }
         previous = &current;
     }
 }
 
-bool ContainsContour(const TContour& Outer, const TContour& Inner,
-                     std::vector<double>& Crossings) {
+bool ContainsContour(const TContour& Outer, const TContour& Inner, std::vector<double>& Crossings) {
     const TBoundsMm& o = Outer.Bounds;
     const TBoundsMm& i = Inner.Bounds;
     if (!(o.Left <= i.Left && i.Right <= o.Right && o.Bottom <= i.Bottom && i.Top <= o.Top))
         return false;
     // No contour lies inside another with exactly the same box; this also
     // keeps parent links free of cycles.
-    if (o.Width() == i.Width() && o.Height() == i.Height()) return false;
-    if (Inner.Points.empty()) return false;
+    if (o.Width() == i.Width() && o.Height() == i.Height())
+        return false;
+    if (Inner.Points.empty())
+        return false;
 
     const TPointMm& p = Inner.Points.front();
     Crossings.clear();
     AddRowCrossings(Outer, Crossings, p.Y);
-    const auto right = std::count_if(Crossings.begin(), Crossings.end(),
-                                     [&](double x) { return x > p.X; });
+    const auto right =
+        std::count_if(Crossings.begin(), Crossings.end(), [&](double x) { return x > p.X; });
     return right % 2 == 1;
 }
 
 void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double RowPitch,
                std::vector<TLedRun>& Runs, TLedLayout& Layout) {
-    const std::size_t count = Shape.size();
-    std::vector<std::int32_t> parents(count, -1);
-    std::vector<double> crossings;
-
-    // Parents: the containing closed contour with the smallest box area, the
-    // lowest index on ties. The cheap area test runs before the containment.
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!Shape[i].Closed) {
+    for (const TContour& contour : Shape)
+        if (!contour.Closed)
             ++Layout.SkippedOpenPaths;
-            continue;
-        }
-        double best = std::numeric_limits<double>::infinity();
-        for (std::size_t j = 0; j < count; ++j) {
-            if (j == i || !Shape[j].Closed) continue;
-            const double area = Shape[j].Bounds.Width() * Shape[j].Bounds.Height();
-            if (area < best && ContainsContour(Shape[j], Shape[i], crossings)) {
-                parents[i] = static_cast<std::int32_t>(j);
-                best = area;
-            }
-        }
-    }
 
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<double> crossings;
+    const std::vector<std::int32_t> parents = FindParents(Shape, crossings);
+    const TCounters counters(parents);
+    TRowSweep sweep;
+
+    for (std::size_t i = 0; i < Shape.size(); ++i) {
         const TContour& body = Shape[i];
-        if (!body.Closed) continue;
+        if (!body.Closed)
+            continue;
         const double h = body.Bounds.Height();
         // Also skips a NaN height, which can make no row.
-        if (!(h > 0)) continue;
-        if (Depth(parents, i) % 2 == 1) continue; // a counter
+        if (!(h > 0))
+            continue;
+        if (Depth(parents, i) % 2 == 1)
+            continue; // a counter
 
-        if (h / RowPitch > kMaxRowsPerLetter) throw ERangeError(kTooManyRowsMessage);
+        if (h / RowPitch > kMaxRowsPerLetter)
+            throw ERangeError(kTooManyRowsMessage);
         const std::int32_t rows = CountFor(h / RowPitch);
+
+        // The body first, then its direct counters in contour order: the
+        // order in which the crossings reach the sort.
+        sweep.Clear();
+        sweep.AddContour(body);
+        for (std::size_t c = counters.Start[i]; c < counters.Start[i + 1]; ++c)
+            sweep.AddContour(Shape[counters.Index[c]]);
 
         for (std::int32_t r = 0; r < rows; ++r) {
             const double y = h * (r + 0.5) / rows + body.Bounds.Bottom;
             crossings.clear();
-            AddRowCrossings(body, crossings, y);
-            for (std::size_t k = 0; k < count; ++k)
-                if (parents[k] == static_cast<std::int32_t>(i))
-                    AddRowCrossings(Shape[k], crossings, y);
+            sweep.AddCrossings(y, crossings);
             std::sort(crossings.begin(), crossings.end());
-
-            for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
-                const double len = crossings[c + 1] - crossings[c];
-                if (!(len > 0.000001)) continue;
-                TLedRun run{crossings[c], crossings[c + 1], y, 0};
-                if (Mode == lmModule) {
-                    if (len / ModulePitch > kMaxModulesPerRun)
-                        throw ERangeError(kTooManyModulesMessage);
-                    run.ModuleCount = CountFor(len / ModulePitch);
-                    Layout.Modules += run.ModuleCount;
-                } else {
-                    Layout.Meters = len / 1000 + Layout.Meters;
-                }
-                if (Runs.size() >= kMaxRuns) throw ERangeError(kTooManyRunsMessage);
-                Runs.push_back(run);
-            }
+            LayRuns(crossings, y, Mode, ModulePitch, Runs, Layout);
         }
     }
 }

@@ -1,0 +1,272 @@
+// The parent search without trying every pair. Candidates are visited in
+// (area, index) order, so the first one that contains a contour is its
+// parent. For shapes with many sub-paths (a paragraph converted to curves)
+// the candidates are also filed in a grid of several cell sizes, each box in
+// the cells of the size that fits it, so that a contour only meets the
+// candidates whose boxes can hold its lower-left corner.
+
+#include "geometry/ParentSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kandilor {
+
+namespace {
+
+// Up to this many closed contours every pair is simply tried.
+constexpr std::size_t kDirectSearchLimit = 8;
+// The finest cell is the drawing's extent / 2^kFinestShift; a box of extent
+// e is filed in the cells at least 2e wide, so at most kLevels sizes exist.
+constexpr int kFinestShift = 24;
+constexpr int kLevels = kFinestShift + 2;
+constexpr int kCellBits = 29;
+// Beyond this the cell arithmetic could overflow; such drawings are searched
+// without the grid.
+constexpr double kLargestGridExtent = 1e300;
+
+double Area(const TContour& Contour) {
+    return Contour.Bounds.Width() * Contour.Bounds.Height();
+}
+
+struct TCandidate {
+    double Area;
+    std::int32_t Index;
+};
+
+// The order of the straightforward search: smaller area first, then lower
+// index. Areas are never NaN here; -0 and +0 count as equal, as there.
+bool Before(const TCandidate& a, const TCandidate& b) {
+    if (a.Area < b.Area)
+        return true;
+    if (b.Area < a.Area)
+        return false;
+    return a.Index < b.Index;
+}
+
+struct TCellEntry {
+    std::uint64_t Key;
+    TCandidate Candidate;
+};
+
+bool IsGridBox(const TBoundsMm& box) {
+    return std::isfinite(box.Left) && std::isfinite(box.Right) && std::isfinite(box.Bottom) &&
+           std::isfinite(box.Top) && box.Left <= box.Right && box.Bottom <= box.Top;
+}
+
+// The search over one shape's closed contours.
+class TParentFinder {
+public:
+    TParentFinder(const TShape& shape, std::vector<double>& crossings)
+        : FShape(shape), FCrossings(crossings) {}
+
+    void Build(const std::vector<std::int32_t>& closed);
+    std::int32_t ParentOf(std::int32_t i);
+
+private:
+    struct TCursor {
+        const TCandidate* Next;
+        const TCandidate* End;
+    };
+
+    int LevelFor(double extent) const;
+    std::uint64_t KeyOf(int level, double x, double y) const;
+    void AddCellCursors(int level, double x, double y, bool bounded, double area);
+    bool Accepts(std::int32_t j, std::int32_t i) {
+        return j != i && ContainsContour(FShape[static_cast<std::size_t>(j)],
+                                         FShape[static_cast<std::size_t>(i)], FCrossings);
+    }
+
+    const TShape& FShape;
+    std::vector<double>& FCrossings;
+    std::vector<TCandidate> FAll;            // every candidate, in search order
+    std::vector<TCandidate> FOdd;            // candidates outside the grid, in search order
+    std::vector<TCellEntry> FCells;          // grid candidates by cell, then in search order
+    std::vector<TCandidate> FCellCandidates; // FCells without the keys
+    std::vector<TCursor> FCursors;
+    bool FHasGrid = false;
+    double FOriginX = 0;
+    double FOriginY = 0;
+    double FFarX = 0;
+    double FFarY = 0;
+    double FExtent = 0;
+    double FFinest = 1;
+    std::uint32_t FUsedLevels = 0;
+};
+
+void TParentFinder::Build(const std::vector<std::int32_t>& closed) {
+    for (std::int32_t j : closed) {
+        const double area = Area(FShape[static_cast<std::size_t>(j)]);
+        // Never below the search's starting best, infinity; NaN neither.
+        if (area < std::numeric_limits<double>::infinity())
+            FAll.push_back({area, j});
+    }
+    std::sort(FAll.begin(), FAll.end(), Before);
+
+    bool any = false;
+    for (const TCandidate& c : FAll) {
+        const TBoundsMm& box = FShape[static_cast<std::size_t>(c.Index)].Bounds;
+        if (!IsGridBox(box))
+            continue;
+        if (!any) {
+            FOriginX = box.Left;
+            FOriginY = box.Bottom;
+            FFarX = box.Right;
+            FFarY = box.Top;
+            any = true;
+        }
+        FOriginX = std::min(FOriginX, box.Left);
+        FOriginY = std::min(FOriginY, box.Bottom);
+        FFarX = std::max(FFarX, box.Right);
+        FFarY = std::max(FFarY, box.Top);
+    }
+    FExtent = std::max(FFarX - FOriginX, FFarY - FOriginY);
+    FFinest = FExtent == 0 ? 1 : std::ldexp(FExtent, -kFinestShift);
+    FHasGrid =
+        any && FExtent <= kLargestGridExtent && FFinest >= std::numeric_limits<double>::min();
+
+    for (const TCandidate& c : FAll) {
+        const TBoundsMm& box = FShape[static_cast<std::size_t>(c.Index)].Bounds;
+        if (!FHasGrid || !IsGridBox(box)) {
+            FOdd.push_back(c);
+            continue;
+        }
+        const int level = LevelFor(std::max(box.Width(), box.Height()));
+        FUsedLevels |= 1u << level;
+        FCells.push_back({KeyOf(level, box.Left, box.Bottom), c});
+    }
+    std::sort(FCells.begin(), FCells.end(), [](const TCellEntry& a, const TCellEntry& b) {
+        if (a.Key != b.Key)
+            return a.Key < b.Key;
+        return Before(a.Candidate, b.Candidate);
+    });
+    FCellCandidates.reserve(FCells.size());
+    for (const TCellEntry& e : FCells)
+        FCellCandidates.push_back(e.Candidate);
+}
+
+// The finest level whose cells are at least twice the extent wide.
+int TParentFinder::LevelFor(double extent) const {
+    int level = 0;
+    for (double size = FFinest; size < 2 * extent && level + 1 < kLevels; size *= 2)
+        ++level;
+    return level;
+}
+
+std::uint64_t TParentFinder::KeyOf(int level, double x, double y) const {
+    const double size = std::ldexp(FFinest, level);
+    // x and y lie within the grid's extent, so both quotients lie in
+    // [0, 2^(kFinestShift + 1)] and fit the key.
+    const auto cx = static_cast<std::uint64_t>(std::floor((x - FOriginX) / size));
+    const auto cy = static_cast<std::uint64_t>(std::floor((y - FOriginY) / size));
+    return (static_cast<std::uint64_t>(level) << (2 * kCellBits)) | (cx << kCellBits) | cy;
+}
+
+// A box of extent e filed at a level lies within half a cell of its corner
+// cell, so a box holding the point has its corner in the point's cell or the
+// one to the left, below, or both.
+void TParentFinder::AddCellCursors(int level, double x, double y, bool bounded, double area) {
+    const std::uint64_t key = KeyOf(level, x, y);
+    const std::uint64_t cx = (key >> kCellBits) & ((1ull << kCellBits) - 1);
+    const std::uint64_t cy = key & ((1ull << kCellBits) - 1);
+    const std::uint64_t levelBits = static_cast<std::uint64_t>(level) << (2 * kCellBits);
+    for (std::uint64_t dx = 0; dx <= 1 && dx <= cx; ++dx) {
+        for (std::uint64_t dy = 0; dy <= 1 && dy <= cy; ++dy) {
+            const std::uint64_t cell = levelBits | ((cx - dx) << kCellBits) | (cy - dy);
+            const auto range = std::equal_range(
+                FCells.begin(), FCells.end(), TCellEntry{cell, {0, 0}},
+                [](const TCellEntry& a, const TCellEntry& b) { return a.Key < b.Key; });
+            if (range.first == range.second)
+                continue;
+            const TCandidate* first = FCellCandidates.data() + (range.first - FCells.begin());
+            const TCandidate* last = FCellCandidates.data() + (range.second - FCells.begin());
+            // A box holding another has at least its area: smaller ones are
+            // passed over.
+            if (bounded)
+                first = std::lower_bound(first, last, area,
+                                         [](const TCandidate& c, double a) { return c.Area < a; });
+            if (first != last)
+                FCursors.push_back({first, last});
+        }
+    }
+}
+
+std::int32_t TParentFinder::ParentOf(std::int32_t i) {
+    const TBoundsMm& box = FShape[static_cast<std::size_t>(i)].Bounds;
+    if (!FHasGrid || !IsGridBox(box)) {
+        for (const TCandidate& c : FAll)
+            if (Accepts(c.Index, i))
+                return c.Index;
+        return -1;
+    }
+
+    // Only a box holding (Left, Bottom) and at least as wide and high can
+    // hold this one.
+    FCursors.clear();
+    const double extent = std::max(box.Width(), box.Height());
+    if (box.Left >= FOriginX && box.Left <= FFarX && box.Bottom >= FOriginY &&
+        box.Bottom <= FFarY && extent <= FExtent) {
+        const double area = Area(FShape[static_cast<std::size_t>(i)]);
+        const bool bounded = !std::isnan(area);
+        for (int level = LevelFor(extent); level < kLevels; ++level)
+            if (FUsedLevels & (1u << level))
+                AddCellCursors(level, box.Left, box.Bottom, bounded, area);
+    }
+    if (!FOdd.empty())
+        FCursors.push_back({FOdd.data(), FOdd.data() + FOdd.size()});
+
+    // Merge the cursors in search order; the first that contains wins.
+    while (!FCursors.empty()) {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < FCursors.size(); ++k)
+            if (Before(*FCursors[k].Next, *FCursors[best].Next))
+                best = k;
+        const std::int32_t j = FCursors[best].Next->Index;
+        if (++FCursors[best].Next == FCursors[best].End) {
+            FCursors[best] = FCursors.back();
+            FCursors.pop_back();
+        }
+        if (Accepts(j, i))
+            return j;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<std::int32_t> FindParents(const TShape& Shape, std::vector<double>& Crossings) {
+    std::vector<std::int32_t> parents(Shape.size(), -1);
+    std::vector<std::int32_t> closed;
+    for (std::size_t i = 0; i < Shape.size(); ++i)
+        if (Shape[i].Closed)
+            closed.push_back(static_cast<std::int32_t>(i));
+    if (closed.size() < 2)
+        return parents;
+
+    if (closed.size() <= kDirectSearchLimit) {
+        // Few contours: try every pair, the cheap area test first.
+        for (std::int32_t i : closed) {
+            double best = std::numeric_limits<double>::infinity();
+            for (std::int32_t j : closed) {
+                if (j == i)
+                    continue;
+                const double area = Area(Shape[static_cast<std::size_t>(j)]);
+                if (area < best && ContainsContour(Shape[static_cast<std::size_t>(j)],
+                                                   Shape[static_cast<std::size_t>(i)], Crossings)) {
+                    parents[static_cast<std::size_t>(i)] = j;
+                    best = area;
+                }
+            }
+        }
+        return parents;
+    }
+
+    TParentFinder finder(Shape, Crossings);
+    finder.Build(closed);
+    for (std::int32_t i : closed)
+        parents[static_cast<std::size_t>(i)] = finder.ParentOf(i);
+    return parents;
+}
+
+} // namespace kandilor

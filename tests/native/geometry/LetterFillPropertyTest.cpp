@@ -1,0 +1,352 @@
+// The product's letter fill against the straightforward one on generated
+// drawings: the same layout to the last bit, or the same error.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "geometry/LedGeometry.h"
+#include "tests/native/support/ReferenceLetterFill.h"
+
+namespace kandilor {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A small deterministic generator (splitmix64), the same on every platform.
+class TRandom {
+public:
+    explicit TRandom(std::uint64_t start) : FState(start) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Int(int lo, int hi) { // inclusive
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+    double Real(double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
+    }
+    bool Chance(int percent) { return Int(0, 99) < percent; }
+    template <typename T> const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Int(0, static_cast<int>(items.size()) - 1))];
+    }
+
+private:
+    std::uint64_t FState;
+};
+
+// How the coordinates of one drawing are made.
+enum class TScale { Integer, Real, Huge, Tiny };
+
+struct TGenerator {
+    TRandom& Random;
+    TScale Scale;
+    int NonFinitePercent; // chance per coordinate of a NaN or an infinity
+
+    double Coordinate(double lo, double hi) {
+        if (NonFinitePercent > 0 && Random.Chance(NonFinitePercent))
+            return Random.Pick(std::vector<double>{kNaN, kInf, -kInf});
+        switch (Scale) {
+        case TScale::Integer: {
+            const double v = std::floor(Random.Real(lo, hi + 1));
+            // CorelDRAW hands out negative zeros now and then.
+            return v == 0 && Random.Chance(20) ? -0.0 : v;
+        }
+        case TScale::Real:
+            return Random.Real(lo, hi);
+        case TScale::Huge:
+            return Random.Real(lo, hi) * Random.Pick(std::vector<double>{1e150, 1e300, 1.7e308});
+        case TScale::Tiny:
+            return Random.Real(lo, hi) * 1e-9;
+        }
+        return 0;
+    }
+
+    TContour Finish(std::vector<TPointMm> points, bool closed) {
+        TContour c;
+        c.Points = std::move(points);
+        c.Closed = closed;
+        c.LengthMm = 1;
+        c.MeasureBounds();
+        // Boxes that disagree with the points never come from the reader;
+        // the two fills must still agree on them.
+        if (Random.Chance(2))
+            c.Bounds.Top = c.Bounds.Bottom + (c.Bounds.Top - c.Bounds.Bottom) / 2;
+        if (Random.Chance(2))
+            c.Bounds.Bottom = c.Bounds.Top - (c.Bounds.Top - c.Bounds.Bottom) / 3;
+        if (Random.Chance(1))
+            std::swap(c.Bounds.Left, c.Bounds.Right);
+        return c;
+    }
+
+    TContour RandomPolygon(double lo, double hi) {
+        std::vector<TPointMm> points;
+        const int n = Random.Int(1, 12);
+        for (int k = 0; k < n; ++k)
+            points.push_back({Coordinate(lo, hi), Coordinate(lo, hi)});
+        // A first point repeated at the end only adds an edge of length 0.
+        if (Random.Chance(15))
+            points.push_back(points.front());
+        return Finish(std::move(points), !Random.Chance(10));
+    }
+
+    // Squares, diamonds and stars around one centre: nested rings with
+    // horizontal edges and vertices on shared heights.
+    TContour Ring(double cx, double cy, double r) {
+        std::vector<TPointMm> points;
+        switch (Random.Int(0, 2)) {
+        case 0:
+            points = {{cx - r, cy - r}, {cx + r, cy - r}, {cx + r, cy + r}, {cx - r, cy + r}};
+            break;
+        case 1:
+            points = {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}};
+            break;
+        default: {
+            const int spikes = Random.Int(3, 9);
+            for (int k = 0; k < 2 * spikes; ++k) {
+                const double a = 3.141592653589793 * k / spikes;
+                const double radius = k % 2 == 0 ? r : r / 2;
+                points.push_back(
+                    {cx + std::round(radius * std::cos(a)), cy + std::round(radius * std::sin(a))});
+            }
+        }
+        }
+        if (Random.Chance(50))
+            std::reverse(points.begin(), points.end());
+        return Finish(std::move(points), true);
+    }
+
+    TShape Shape(int contourBudget) {
+        TShape shape;
+        const double lo = Scale == TScale::Integer ? 0 : -50;
+        const double hi = Scale == TScale::Integer ? 20 : 50;
+        while (static_cast<int>(shape.size()) < contourBudget) {
+            switch (Random.Int(0, 4)) {
+            case 0:
+                shape.push_back(RandomPolygon(lo, hi));
+                break;
+            case 1: {
+                const double cx = Coordinate(lo, hi), cy = Coordinate(lo, hi);
+                double r = Scale == TScale::Integer ? Random.Int(1, 12) : Random.Real(1, 30);
+                if (Scale == TScale::Huge)
+                    r *= 1e200;
+                if (Scale == TScale::Tiny)
+                    r *= 1e-9;
+                for (int depth = Random.Int(1, 5); depth > 0 && r > 0; --depth) {
+                    shape.push_back(Ring(cx, cy, r));
+                    r = Scale == TScale::Integer ? r - Random.Int(1, 3)
+                                                 : r * Random.Real(0.3, 0.95);
+                }
+                break;
+            }
+            case 2: {
+                const double x = Coordinate(lo, hi), y = Coordinate(lo, hi);
+                shape.push_back(Finish({{x, y},
+                                        {x + Random.Int(0, 10), y},
+                                        {x + Random.Int(0, 10), y + Random.Int(0, 10)},
+                                        {x, y + Random.Int(0, 10)}},
+                                       true));
+                break;
+            }
+            case 3:
+                if (!shape.empty())
+                    shape.push_back(shape[static_cast<std::size_t>(
+                        Random.Int(0, static_cast<int>(shape.size()) - 1))]);
+                break;
+            default: {
+                // Flat, single-point and collinear contours.
+                const double y = Coordinate(lo, hi);
+                shape.push_back(
+                    Finish({{Coordinate(lo, hi), y},
+                            {Coordinate(lo, hi), y},
+                            {Coordinate(lo, hi), Random.Chance(50) ? y : Coordinate(lo, hi)}},
+                           true));
+            }
+            }
+        }
+        return shape;
+    }
+};
+
+struct TOutcome {
+    std::optional<TLedLayout> Layout;
+    std::string Error; // the exception's type and message
+};
+
+template <typename Build> TOutcome Run(Build build) {
+    TOutcome outcome;
+    try {
+        outcome.Layout = build();
+    } catch (const EArgumentException& e) {
+        outcome.Error = std::string("EArgumentException: ") + e.what();
+    } catch (const ERangeError& e) {
+        outcome.Error = std::string("ERangeError: ") + e.what();
+    }
+    return outcome;
+}
+
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+// Empty when both agree to the bit, otherwise the first difference.
+std::string Difference(const TOutcome& product, const TOutcome& reference) {
+    std::ostringstream out;
+    if (product.Error != reference.Error ||
+        product.Layout.has_value() != reference.Layout.has_value()) {
+        out << "product error \"" << product.Error << "\", reference error \"" << reference.Error
+            << '"';
+        return out.str();
+    }
+    if (!product.Layout)
+        return {};
+    const TLedLayout& p = *product.Layout;
+    const TLedLayout& r = *reference.Layout;
+    if (p.Runs.size() != r.Runs.size()) {
+        out << p.Runs.size() << " runs against " << r.Runs.size();
+        return out.str();
+    }
+    for (std::size_t k = 0; k < p.Runs.size(); ++k) {
+        const TLedRun& a = p.Runs[k];
+        const TLedRun& b = r.Runs[k];
+        if (Bits(a.Left) != Bits(b.Left) || Bits(a.Right) != Bits(b.Right) ||
+            Bits(a.Y) != Bits(b.Y) || a.ModuleCount != b.ModuleCount) {
+            out << "run " << k << ": " << a << " against " << b;
+            return out.str();
+        }
+    }
+    if (p.Modules != r.Modules || Bits(p.Meters) != Bits(r.Meters) ||
+        p.SkippedOpenPaths != r.SkippedOpenPaths)
+        out << "totals differ";
+    return out.str();
+}
+
+std::string Describe(const TDrawing& drawing) {
+    std::ostringstream out;
+    out.precision(17);
+    for (const TShape& shape : drawing) {
+        out << "shape\n";
+        for (const TContour& c : shape) {
+            out << (c.Closed ? "  closed" : "  open") << ' ' << c.Bounds << ':';
+            for (const TPointMm& p : c.Points)
+                out << ' ' << p;
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+void ExpectSameFill(const TDrawing& drawing, TLedMode mode, double modulePitch, double rowPitch,
+                    const std::string& what) {
+    const TOutcome product = Run([&] { return BuildLayout(drawing, mode, modulePitch, rowPitch); });
+    const TOutcome reference =
+        Run([&] { return test::ReferenceBuildLayout(drawing, mode, modulePitch, rowPitch); });
+    const std::string difference = Difference(product, reference);
+    EXPECT_EQ(difference, "") << what << ", mode " << int(mode) << ", pitches " << modulePitch
+                              << " / " << rowPitch << '\n'
+                              << Describe(drawing);
+}
+
+TEST(LetterFillProperty, ProductFillMatchesTheStraightforwardFill) {
+    TRandom random(20240611);
+    const std::vector<double> rowPitches{1, 2, 2.5, 5, 0.5, 3, 7, 0.25, 1e-6, 100};
+    const std::vector<double> modulePitches{1, 2, 5, 10, 0.3, 1e-5};
+    for (int trial = 0; trial < 2500; ++trial) {
+        const TScale scale =
+            random.Pick(std::vector<TScale>{TScale::Integer, TScale::Integer, TScale::Integer,
+                                            TScale::Real, TScale::Huge, TScale::Tiny});
+        TGenerator generator{random, scale, random.Chance(15) ? random.Int(1, 10) : 0};
+        TDrawing drawing;
+        for (int s = random.Int(1, 3); s > 0; --s) {
+            // Now and then a shape with many sub-paths, for the grid search.
+            const int budget = random.Chance(8) ? random.Int(20, 150) : random.Int(1, 8);
+            drawing.push_back(generator.Shape(budget));
+        }
+        double rowPitch = random.Pick(rowPitches);
+        double modulePitch = random.Pick(modulePitches);
+        if (scale == TScale::Real && random.Chance(50))
+            rowPitch = random.Real(0.2, 10);
+        if (scale == TScale::Huge)
+            rowPitch *= 1e300;
+        if (scale == TScale::Tiny)
+            rowPitch *= 1e-9, modulePitch *= 1e-9;
+        if (random.Chance(2))
+            rowPitch = random.Pick(std::vector<double>{0, -1, kNaN});
+        for (TLedMode mode : {lmModule, lmStrip})
+            ExpectSameFill(drawing, mode, modulePitch, rowPitch, "trial " + std::to_string(trial));
+        if (HasFailure())
+            return; // one drawing to look at is enough
+    }
+}
+
+// Many sub-paths in one shape: a paragraph of letters with counters and
+// islands, with duplicates and rings sharing corners, on integer rows.
+TEST(LetterFillProperty, ParagraphsMatchTheStraightforwardFill) {
+    TRandom random(77);
+    for (int trial = 0; trial < 20; ++trial) {
+        TGenerator generator{random, TScale::Integer, 0};
+        TShape shape;
+        const int letters = random.Int(50, 300);
+        for (int k = 0; k < letters; ++k) {
+            const double cx = (k % 25) * 30 + random.Int(0, 20),
+                         cy = (k / 25) * 40 + random.Int(0, 20);
+            double r = random.Int(5, 15);
+            for (int depth = random.Int(1, 4); depth > 0 && r > 0; --depth) {
+                shape.push_back(generator.Ring(cx, cy, r));
+                if (random.Chance(5))
+                    shape.push_back(shape.back());
+                r -= random.Int(1, 4);
+            }
+            // A letter overlapping its neighbour, as in tight kerning.
+            if (random.Chance(10))
+                shape.push_back(generator.Ring(cx + 20, cy, random.Int(3, 12)));
+        }
+        // Shuffle so that parents come before and after their children.
+        for (std::size_t k = shape.size(); k > 1; --k)
+            std::swap(shape[k - 1],
+                      shape[static_cast<std::size_t>(random.Int(0, static_cast<int>(k) - 1))]);
+        for (TLedMode mode : {lmModule, lmStrip})
+            ExpectSameFill({shape}, mode, 2, random.Pick(std::vector<double>{1, 2, 3}),
+                           "paragraph " + std::to_string(trial));
+        if (HasFailure())
+            return;
+    }
+}
+
+// The three limits in both fills: exactly at the limit, and one past it.
+TEST(LetterFillProperty, LimitsMatchTheStraightforwardFill) {
+    auto square = [](double a, double b, double c, double d) {
+        TContour contour;
+        contour.Points = {{a, b}, {c, b}, {c, d}, {a, d}};
+        contour.Closed = true;
+        contour.LengthMm = 1;
+        contour.MeasureBounds();
+        return contour;
+    };
+    const TDrawing cases[] = {
+        {{square(0, 0, 1, 100000)}},
+        {{square(0, 0, 1, 100000.01)}},
+        {{square(0, 0, 1000000, 1)}},
+        {{square(0, 0, 1000000.01, 1)}},
+        {{square(0, 0, 1, 50000)}, {square(0, 0, 1, 50000)}},
+        {{square(0, 0, 1, 50000)}, {square(0, 0, 1, 50000)}, {square(0, 0, 1, 1)}},
+        {{square(0, 0, 1e308, 1e308), square(1, 1, 2, 2)}},
+    };
+    for (const TDrawing& drawing : cases)
+        for (TLedMode mode : {lmModule, lmStrip})
+            ExpectSameFill(drawing, mode, 1, 1, "limit case");
+}
+
+} // namespace
+} // namespace kandilor
