@@ -74,7 +74,8 @@ TAutomationArg TAutomationArg::Currency(TCurrency Value) {
 }
 
 bool TAutomationArg::BooleanValue() const {
-    if (FKind != TArgKind::Boolean) throw std::logic_error("automation argument is not a Boolean");
+    if (FKind != TArgKind::Boolean)
+        throw std::logic_error("automation argument is not a Boolean");
     return FBoolean;
 }
 
@@ -85,7 +86,8 @@ std::int32_t TAutomationArg::Int32Value() const {
 }
 
 TCurrency TAutomationArg::CurrencyValue() const {
-    if (FKind != TArgKind::Currency) throw std::logic_error("automation argument is not currency");
+    if (FKind != TArgKind::Currency)
+        throw std::logic_error("automation argument is not currency");
     return FCurrency;
 }
 
@@ -101,7 +103,6 @@ TAutomationValue TAutomationArg::ToValue() const {
     }
     throw std::logic_error("unknown automation argument kind");
 }
-
 
 std::ostream& operator<<(std::ostream& Out, TValueKind Kind) {
     switch (Kind) {

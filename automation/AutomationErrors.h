@@ -13,7 +13,9 @@ namespace kandilor {
 // An OLE status code (HRESULT) as its 32-bit signed value.
 using THResult = std::int32_t;
 
-constexpr THResult HResultFromBits(std::uint32_t Bits) { return static_cast<THResult>(Bits); }
+constexpr THResult HResultFromBits(std::uint32_t Bits) {
+    return static_cast<THResult>(Bits);
+}
 
 inline constexpr THResult kEFail = HResultFromBits(0x80004005u);
 inline constexpr THResult kEAccessDenied = HResultFromBits(0x80070005u);

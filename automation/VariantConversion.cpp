@@ -11,29 +11,41 @@ namespace kandilor {
 
 namespace {
 
-[[noreturn]] void RaiseTypeMismatch() { throw EConversionError(kDispETypeMismatch, kTypeMismatchText); }
-[[noreturn]] void RaiseOverflow() { throw EConversionError(kDispEOverflow, kOverflowText); }
+[[noreturn]] void RaiseTypeMismatch() {
+    throw EConversionError(kDispETypeMismatch, kTypeMismatchText);
+}
+[[noreturn]] void RaiseOverflow() {
+    throw EConversionError(kDispEOverflow, kOverflowText);
+}
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
 
 std::string_view Trim(std::string_view Text) {
-    while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
-    while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
+    while (!Text.empty() && IsBlank(Text.front()))
+        Text.remove_prefix(1);
+    while (!Text.empty() && IsBlank(Text.back()))
+        Text.remove_suffix(1);
     return Text;
 }
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsDigit(char C) {
+    return C >= '0' && C <= '9';
+}
 
 std::size_t CountDigits(std::string_view Text, std::size_t From) {
     std::size_t end = From;
-    while (end < Text.size() && IsDigit(Text[end])) ++end;
+    while (end < Text.size() && IsDigit(Text[end]))
+        ++end;
     return end - From;
 }
 
 // Decimal exponent of the leading significant digit, for telling an
 // underflow (which becomes zero) from an overflow; the exponent saturates so
 // that absurdly long exponents cannot overflow the estimate.
-long LeadingMagnitude(std::string_view Whole, std::string_view Fraction, std::string_view Exponent) {
+long LeadingMagnitude(std::string_view Whole, std::string_view Fraction,
+                      std::string_view Exponent) {
     long exponent = 0;
     bool negativeExponent = false;
     std::size_t at = 0;
@@ -42,15 +54,18 @@ long LeadingMagnitude(std::string_view Whole, std::string_view Fraction, std::st
         at = 1;
     }
     for (; at < Exponent.size(); ++at) {
-        if (exponent < 1000000) exponent = exponent * 10 + (Exponent[at] - '0');
+        if (exponent < 1000000)
+            exponent = exponent * 10 + (Exponent[at] - '0');
     }
-    if (negativeExponent) exponent = -exponent;
+    if (negativeExponent)
+        exponent = -exponent;
 
     std::size_t firstWhole = Whole.find_first_not_of('0');
     if (firstWhole != std::string_view::npos)
         return static_cast<long>(Whole.size() - firstWhole) - 1 + exponent;
     std::size_t firstFraction = Fraction.find_first_not_of('0');
-    if (firstFraction == std::string_view::npos) return 0;
+    if (firstFraction == std::string_view::npos)
+        return 0;
     return -static_cast<long>(firstFraction) - 1 + exponent;
 }
 
@@ -67,24 +82,29 @@ std::int32_t CurrencyToInt32(TCurrency Value) {
 }
 
 bool EqualsIgnoringCase(std::string_view Text, std::string_view Word) {
-    if (Text.size() != Word.size()) return false;
+    if (Text.size() != Word.size())
+        return false;
     for (std::size_t i = 0; i < Text.size(); ++i) {
         char c = Text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != Word[i]) return false;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != Word[i])
+            return false;
     }
     return true;
 }
 
 std::string DoubleToString(double Value) {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Value,
-                                      std::chars_format::general, 15);
-    if (error != std::errc{}) RaiseOverflow();
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::general, 15);
+    if (error != std::errc{})
+        RaiseOverflow();
     std::string text(buffer, end);
     if (std::isfinite(Value)) {
         for (char& c : text)
-            if (c == 'e') c = 'E';
+            if (c == 'e')
+                c = 'E';
     }
     return text;
 }
@@ -111,7 +131,8 @@ double ParseNumber(std::string_view Text) {
         fraction = text.substr(at, fractionDigits);
         at += fractionDigits;
     }
-    if (whole.empty() && fraction.empty()) RaiseTypeMismatch();
+    if (whole.empty() && fraction.empty())
+        RaiseTypeMismatch();
     std::string_view exponent;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t exponentStart = at + 1;
@@ -119,17 +140,20 @@ double ParseNumber(std::string_view Text) {
         if (digitsStart < text.size() && (text[digitsStart] == '+' || text[digitsStart] == '-'))
             ++digitsStart;
         const std::size_t exponentDigits = CountDigits(text, digitsStart);
-        if (exponentDigits == 0) RaiseTypeMismatch();
+        if (exponentDigits == 0)
+            RaiseTypeMismatch();
         exponent = text.substr(exponentStart, digitsStart + exponentDigits - exponentStart);
         at = digitsStart + exponentDigits;
     }
-    if (at != text.size()) RaiseTypeMismatch();
+    if (at != text.size())
+        RaiseTypeMismatch();
 
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::general);
+    auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        if (LeadingMagnitude(whole, fraction, exponent) >= 0) RaiseOverflow();
+        if (LeadingMagnitude(whole, fraction, exponent) >= 0)
+            RaiseOverflow();
         value = 0; // too small for a double: zero, as OLE reads it
     } else if (error != std::errc{} || end != text.data() + text.size()) {
         RaiseTypeMismatch();
@@ -139,11 +163,13 @@ double ParseNumber(std::string_view Text) {
 
 std::int32_t RoundToInt32(double Value) {
     // NaN fails both comparisons, so test for the range rather than against it.
-    if (!(Value >= -2147483648.5 && Value < 2147483647.5)) RaiseOverflow();
+    if (!(Value >= -2147483648.5 && Value < 2147483647.5))
+        RaiseOverflow();
     double floorPart = std::floor(Value);
     double rest = Value - floorPart; // exact in this range
     double rounded = floorPart;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(floorPart, 2.0) != 0)) rounded = floorPart + 1;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(floorPart, 2.0) != 0))
+        rounded = floorPart + 1;
     return static_cast<std::int32_t>(rounded);
 }
 
@@ -154,9 +180,11 @@ std::string CurrencyToString(TCurrency Value) {
                                              : static_cast<std::uint64_t>(Value.Scaled);
     std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
     const std::uint64_t fraction = magnitude % 10000;
-    if (fraction == 0) return text;
+    if (fraction == 0)
+        return text;
     std::string digits = std::to_string(fraction + 10000).substr(1);
-    while (digits.back() == '0') digits.pop_back();
+    while (digits.back() == '0')
+        digits.pop_back();
     return text + "." + digits;
 }
 
@@ -216,8 +244,10 @@ bool ToBoolean(const TAutomationValue& Value) {
         return Value.CurrencyValue().Scaled != 0;
     case TValueKind::String: {
         std::string_view text = Trim(Value.StringValue());
-        if (EqualsIgnoringCase(text, "true")) return true;
-        if (EqualsIgnoringCase(text, "false")) return false;
+        if (EqualsIgnoringCase(text, "true"))
+            return true;
+        if (EqualsIgnoringCase(text, "false"))
+            return false;
         return ParseNumber(text) != 0;
     }
     case TValueKind::Null:
@@ -249,12 +279,14 @@ std::string ToString(const TAutomationValue& Value) {
 }
 
 TAutomationObject ToObject(TAutomationValue&& Value) {
-    if (Value.Kind() != TValueKind::Object || Value.ObjectValue() == nullptr) RaiseTypeMismatch();
+    if (Value.Kind() != TValueKind::Object || Value.ObjectValue() == nullptr)
+        RaiseTypeMismatch();
     return Value.TakeObject();
 }
 
 IAutomationObject& RequireObject(const TAutomationValue& Value) {
-    if (Value.Kind() != TValueKind::Object || Value.ObjectValue() == nullptr) RaiseTypeMismatch();
+    if (Value.Kind() != TValueKind::Object || Value.ObjectValue() == nullptr)
+        RaiseTypeMismatch();
     return *Value.ObjectValue();
 }
 

@@ -30,7 +30,8 @@ TPointMm ReadNodePosition(IAutomationObject& Node, const TMapping& Mapping) {
 
 bool AllFinite(const std::vector<TPointMm>& Points) {
     for (const TPointMm& point : Points)
-        if (!std::isfinite(point.X) || !std::isfinite(point.Y)) return false;
+        if (!std::isfinite(point.X) || !std::isfinite(point.Y))
+            return false;
     return true;
 }
 
@@ -40,9 +41,11 @@ std::vector<TCorelCurveElement> ReadCurveInfo(IAutomationObject& SubPath) noexce
     const std::vector<std::byte> bytes = SubPath.FetchCurveInfo();
     // The binding already refuses other shapes of array; checked again here
     // because the copy below trusts the size.
-    if (bytes.size() % kCurveInfoRecordSize != 0) return {};
+    if (bytes.size() % kCurveInfoRecordSize != 0)
+        return {};
     const std::size_t count = bytes.size() / kCurveInfoRecordSize;
-    if (count < 2 || count > kCurveInfoMaxRecords) return {};
+    if (count < 2 || count > kCurveInfoMaxRecords)
+        return {};
     try {
         std::vector<TCorelCurveElement> elements(count);
         std::memcpy(elements.data(), bytes.data(), bytes.size());
@@ -56,7 +59,8 @@ std::vector<TCorelCurveElement> ReadCurveInfo(IAutomationObject& SubPath) noexce
 std::vector<TPointMm> CurveInfoToPoints(const std::vector<TCorelCurveElement>& Elements,
                                         double Scale, double OffsetX, double OffsetY) {
     const TMapping mapping{Scale, OffsetX, OffsetY};
-    if (Elements.size() < 2 || Elements[0].ElementType != kCurveElementStart) return {};
+    if (Elements.size() < 2 || Elements[0].ElementType != kCurveElementStart)
+        return {};
     std::vector<TPointMm> points;
     TPointMm current = mapping.Map(Elements[0].X, Elements[0].Y);
     points.push_back(current);
@@ -90,7 +94,8 @@ std::vector<TPointMm> SegmentsToPoints(IAutomationObject& SubPath, double Scale,
     const TMapping mapping{Scale, OffsetX, OffsetY};
     TAutomationObject segments = GetObjectMember(SubPath, "Segments");
     const std::int32_t count = GetInt32(*segments, "Count");
-    if (count == 0) return {};
+    if (count == 0)
+        return {};
 
     std::vector<TPointMm> points;
     TPointMm current;
@@ -123,7 +128,8 @@ std::vector<TPointMm> SegmentsToPoints(IAutomationObject& SubPath, double Scale,
 
 void AppendCurveContours(const TAutomationValue& Curve, std::vector<TContour>& Contours,
                          double Scale, double OffsetX, double OffsetY) {
-    if (IsNothing(Curve)) return;
+    if (IsNothing(Curve))
+        return;
     IAutomationObject& curve = RequireObject(Curve);
     TAutomationObject subPaths = GetObjectMember(curve, "SubPaths");
     const std::int32_t count = GetInt32(*subPaths, "Count");
@@ -133,15 +139,18 @@ void AppendCurveContours(const TAutomationValue& Curve, std::vector<TContour>& C
         contour.LengthMm = GetDouble(*subPath, "Length") * Scale;
         // NaN and infinite lengths go with the non-positive ones: the layout
         // needs a real length greater than zero.
-        if (!(std::isfinite(contour.LengthMm) && contour.LengthMm > 0)) continue;
+        if (!(std::isfinite(contour.LengthMm) && contour.LengthMm > 0))
+            continue;
         contour.Closed = GetBoolean(*subPath, "Closed");
         std::vector<TPointMm> points =
             CurveInfoToPoints(ReadCurveInfo(*subPath), Scale, OffsetX, OffsetY);
-        if (points.empty()) points = SegmentsToPoints(*subPath, Scale, OffsetX, OffsetY);
+        if (points.empty())
+            points = SegmentsToPoints(*subPath, Scale, OffsetX, OffsetY);
         // A point off the number line (a NaN or infinite position, scale or
         // offset from the peer) would poison bounds and rows; the sub-path
         // is as unusable as one with too few points.
-        if (points.size() < 2 || !AllFinite(points)) continue;
+        if (points.size() < 2 || !AllFinite(points))
+            continue;
         contour.Points = std::move(points);
         contour.MeasureBounds();
         Contours.push_back(std::move(contour));

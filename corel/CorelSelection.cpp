@@ -11,13 +11,13 @@ namespace kandilor {
 
 namespace {
 
-// Millimetres per unit by CorelDRAW's own conversion of the value 1. The
-// document-level call passes the unit by reference, the temporary-document
-// call by value, as the peer has always been called.
+// Millimetres per document unit, by CorelDRAW's own conversion of the
+// value 1 (a currency). The caller chooses how the unit travels: by
+// reference for the user's document, by value for a temporary one.
 double ConvertToMillimetres(IAutomationObject& Application, const TAutomationArg& Unit) {
-    return ToDouble(Application.Call("ConvertUnits",
-                                     {TAutomationArg::Currency(TCurrency::FromWhole(1)), Unit,
-                                      TAutomationArg::Int32(kCorelUnitMillimetre)}));
+    return ToDouble(
+        Application.Call("ConvertUnits", {TAutomationArg::Currency(TCurrency::FromWhole(1)), Unit,
+                                          TAutomationArg::Int32(kCorelUnitMillimetre)}));
 }
 
 // The copy is scaled to the shape's own width in millimetres and moved so
@@ -27,13 +27,15 @@ void ReadConvertedCopy(IAutomationObject& Application, IAutomationObject& Shape,
                        double Scale) {
     TAutomationObject page = GetObjectMember(TemporaryDocument, "ActivePage");
     TAutomationObject pageShapes = GetObjectMember(*page, "Shapes");
-    if (GetInt32(*pageShapes, "Count") != 1) return;
+    if (GetInt32(*pageShapes, "Count") != 1)
+        return;
     TAutomationObject copy = GetItem(*pageShapes, 1);
 
     const std::int32_t unit = GetInt32(TemporaryDocument, "Unit");
     double copyScale = ConvertToMillimetres(Application, TAutomationArg::Int32(unit));
     const double copyWidth = GetDouble(*copy, "SizeWidth");
-    if (copyWidth > 0) copyScale = GetDouble(Shape, "SizeWidth") * Scale / copyWidth;
+    if (copyWidth > 0)
+        copyScale = GetDouble(Shape, "SizeWidth") * Scale / copyWidth;
 
     // Read one by one: the peer sees the calls in this order.
     const double shapeLeft = GetDouble(Shape, "LeftX");
@@ -69,14 +71,17 @@ void AppendConvertedCopy(IAutomationObject& Application, IAutomationObject& Shap
     try {
         temporaryDocument->Put("Dirty", TAutomationArg::Boolean(false));
     } catch (...) {
-        if (!firstError) firstError = std::current_exception();
+        if (!firstError)
+            firstError = std::current_exception();
     }
     try {
         temporaryDocument->CallNoResult("Close", {});
     } catch (...) {
-        if (!firstError) firstError = std::current_exception();
+        if (!firstError)
+            firstError = std::current_exception();
     }
-    if (firstError) std::rethrow_exception(firstError);
+    if (firstError)
+        std::rethrow_exception(firstError);
 }
 
 void WalkShape(IAutomationObject& Application, IAutomationObject& Shape, TDrawing& Drawing,
@@ -123,7 +128,8 @@ TCorelSelection ReadCorelSelection(IAutomationConnector& Connector) {
     } catch (const EAutomationError& error) {
         throw ECorelSelectionError(std::string(kCorelConnectFailedMessage) + error.what());
     }
-    if (!application) throw std::logic_error("the automation connector returned no object");
+    if (!application)
+        throw std::logic_error("the automation connector returned no object");
 
     {
         TAutomationObject documents = GetObjectMember(*application, "Documents");
@@ -146,7 +152,8 @@ TCorelSelection ReadCorelSelection(IAutomationConnector& Connector) {
         TAutomationObject shape = GetItem(*selection, static_cast<std::int32_t>(i));
         WalkShape(*application, *shape, drawing, scale, result.SkippedShapes);
     }
-    if (drawing.empty()) throw ECorelSelectionError(kCorelNoVectorPathMessage);
+    if (drawing.empty())
+        throw ECorelSelectionError(kCorelNoVectorPathMessage);
     result.Drawing = std::move(drawing);
     return result;
 }

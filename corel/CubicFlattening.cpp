@@ -13,8 +13,10 @@ double SegmentDistanceSq(const TPointMm& P, const TPointMm& A, const TPointMm& B
     double t = 0;
     if (lengthSq > 0) {
         t = ((P.X - A.X) * dx + (P.Y - A.Y) * dy) / lengthSq;
-        if (t < 0) t = 0;
-        if (t > 1) t = 1;
+        if (t < 0)
+            t = 0;
+        if (t > 1)
+            t = 1;
     }
     const double ex = P.X - A.X - t * dx;
     const double ey = P.Y - A.Y - t * dy;
@@ -24,9 +26,8 @@ double SegmentDistanceSq(const TPointMm& P, const TPointMm& A, const TPointMm& B
 void FlattenCubic(const TPointMm& P0, const TPointMm& P1, const TPointMm& P2, const TPointMm& P3,
                   std::int32_t Depth, std::vector<TPointMm>& Points) {
     // The second distance is only worth computing once the first passes.
-    if (Depth >= kFlattenMaxDepth ||
-        (SegmentDistanceSq(P1, P0, P3) <= kFlatnessSq &&
-         SegmentDistanceSq(P2, P0, P3) <= kFlatnessSq)) {
+    if (Depth >= kFlattenMaxDepth || (SegmentDistanceSq(P1, P0, P3) <= kFlatnessSq &&
+                                      SegmentDistanceSq(P2, P0, P3) <= kFlatnessSq)) {
         Points.push_back(P3);
         return;
     }

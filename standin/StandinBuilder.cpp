@@ -18,8 +18,10 @@ double Distance(const TStandinPoint& A, const TStandinPoint& B) {
 double CubicSpeed(const TStandinPoint& P0, const TStandinPoint& P1, const TStandinPoint& P2,
                   const TStandinPoint& P3, double T) {
     const double u = 1 - T;
-    const double dx = 3 * u * u * (P1.X - P0.X) + 6 * u * T * (P2.X - P1.X) + 3 * T * T * (P3.X - P2.X);
-    const double dy = 3 * u * u * (P1.Y - P0.Y) + 6 * u * T * (P2.Y - P1.Y) + 3 * T * T * (P3.Y - P2.Y);
+    const double dx =
+        3 * u * u * (P1.X - P0.X) + 6 * u * T * (P2.X - P1.X) + 3 * T * T * (P3.X - P2.X);
+    const double dy =
+        3 * u * u * (P1.Y - P0.Y) + 6 * u * T * (P2.Y - P1.Y) + 3 * T * T * (P3.Y - P2.Y);
     return std::hypot(dx, dy);
 }
 
@@ -54,7 +56,8 @@ void PutLittleEndian(std::byte* To, const void* From, std::size_t Size) {
 } // namespace
 
 TStandinSubPath& TStandinPathBuilder::Current() {
-    if (FSubPaths.empty()) throw std::logic_error("a stand-in path starts with MoveTo");
+    if (FSubPaths.empty())
+        throw std::logic_error("a stand-in path starts with MoveTo");
     return FSubPaths.back();
 }
 
@@ -86,8 +89,10 @@ TStandinPathBuilder& TStandinPathBuilder::CubicTo(double C1X, double C1Y, double
 
 TStandinPathBuilder& TStandinPathBuilder::Close() {
     TStandinSubPath& subPath = Current();
-    const TStandinPoint last = subPath.Segments.empty() ? subPath.Start : subPath.Segments.back().End;
-    if (!(last == subPath.Start)) LineTo(subPath.Start.X, subPath.Start.Y);
+    const TStandinPoint last =
+        subPath.Segments.empty() ? subPath.Start : subPath.Segments.back().End;
+    if (!(last == subPath.Start))
+        LineTo(subPath.Start.X, subPath.Start.Y);
     subPath.Closed = true;
     return *this;
 }
@@ -95,19 +100,22 @@ TStandinPathBuilder& TStandinPathBuilder::Close() {
 TStandinCurve TStandinPathBuilder::Build() const {
     TStandinCurve curve;
     curve.SubPaths = FSubPaths;
-    for (TStandinSubPath& subPath : curve.SubPaths) CompleteSubPath(subPath);
+    for (TStandinSubPath& subPath : curve.SubPaths)
+        CompleteSubPath(subPath);
     return curve;
 }
 
 void CompleteSubPath(TStandinSubPath& SubPath) {
-    if (SubPath.Segments.empty()) return;
+    if (SubPath.Segments.empty())
+        return;
     SubPath.Length = MeasureSubPathLength(SubPath);
     SubPath.CurveInfo = EncodeCurveInfo(CurveElementsOf(SubPath));
 }
 
 std::vector<TStandinCurveElement> CurveElementsOf(const TStandinSubPath& SubPath) {
     std::vector<TStandinCurveElement> elements;
-    if (SubPath.Segments.empty()) return elements;
+    if (SubPath.Segments.empty())
+        return elements;
     elements.push_back({SubPath.Start.X, SubPath.Start.Y, kStandinElementStart, 0, 0});
     for (const TStandinSegment& segment : SubPath.Segments) {
         if (segment.Type == kStandinSegmentCubic) {
@@ -142,8 +150,8 @@ double MeasureSubPathLength(const TStandinSubPath& SubPath) {
     TStandinPoint current = SubPath.Start;
     for (const TStandinSegment& segment : SubPath.Segments) {
         if (segment.Type == kStandinSegmentCubic)
-            length += CubicLength(current, segment.StartingControlPoint,
-                                  segment.EndingControlPoint, segment.End);
+            length += CubicLength(current, segment.StartingControlPoint, segment.EndingControlPoint,
+                                  segment.End);
         else
             length += Distance(current, segment.End);
         current = segment.End;

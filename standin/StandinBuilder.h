@@ -28,7 +28,8 @@ public:
     // A straight segment (Type 0) to (X, Y).
     TStandinPathBuilder& LineTo(double X, double Y);
     // A cubic segment (Type 1) with control points C1, C2 ending at (X, Y).
-    TStandinPathBuilder& CubicTo(double C1X, double C1Y, double C2X, double C2Y, double X, double Y);
+    TStandinPathBuilder& CubicTo(double C1X, double C1Y, double C2X, double C2Y, double X,
+                                 double Y);
     // Marks the sub-path closed, adding a straight segment back to its start
     // when it does not end there already: a closed sub-path ends on its start.
     TStandinPathBuilder& Close();

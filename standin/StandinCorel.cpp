@@ -46,11 +46,13 @@ std::string TStandinCall::Text() const {
     case TStandinCallKind::Call:
     case TStandinCallKind::CallNoResult:
         out << '(';
-        for (std::size_t i = 0; i < Args.size(); ++i) out << (i ? ", " : "") << Args[i];
+        for (std::size_t i = 0; i < Args.size(); ++i)
+            out << (i ? ", " : "") << Args[i];
         out << ')';
         break;
     case TStandinCallKind::Put:
-        if (!Args.empty()) out << " = " << Args[0];
+        if (!Args.empty())
+            out << " = " << Args[0];
         break;
     default:
         break;
@@ -83,8 +85,7 @@ TStandinFault TStandinFault::Returning(std::function<TAutomationValue()> Make) {
 
 std::size_t TStandinCorel::TState::Record(std::string_view Object, TStandinObjectClass Class,
                                           bool InTemporary, std::string_view Member,
-                                          TStandinCallKind Kind,
-                                          std::vector<TAutomationArg> Args) {
+                                          TStandinCallKind Kind, std::vector<TAutomationArg> Args) {
     TStandinCall call;
     call.Ordinal = Calls.size() + 1;
     call.Object = std::string(Object);
@@ -103,7 +104,8 @@ const TStandinFault* TStandinCorel::TState::FindFault(std::size_t CallIndex) con
     const auto count = MemberCounts.find(call.Member);
     const std::size_t occurrence = count == MemberCounts.end() ? 0 : count->second;
     for (const TRule& rule : Rules)
-        if (rule.Matches(call, occurrence)) return &rule.Fault;
+        if (rule.Matches(call, occurrence))
+            return &rule.Fault;
     return nullptr;
 }
 
@@ -138,30 +140,35 @@ void TStandinCorel::FailCall(std::size_t Ordinal, TStandinFault Fault) {
 }
 
 void TStandinCorel::FailMember(std::string Member, TStandinFault Fault, std::size_t Occurrence) {
-    FState->Rules.push_back({[Member = std::move(Member), Occurrence](
-                                 const TStandinCall& Call, std::size_t CallOccurrence) {
+    FState->Rules.push_back({[Member = std::move(Member), Occurrence](const TStandinCall& Call,
+                                                                      std::size_t CallOccurrence) {
                                  return Call.Member == Member &&
                                         (Occurrence == 0 || CallOccurrence == Occurrence);
                              },
                              std::move(Fault)});
 }
 
-void TStandinCorel::FailWhen(std::function<bool(const TStandinCall&)> Matches, TStandinFault Fault) {
-    FState->Rules.push_back(
-        {[Matches = std::move(Matches)](const TStandinCall& Call, std::size_t) {
-             return Matches(Call);
-         },
-         std::move(Fault)});
+void TStandinCorel::FailWhen(std::function<bool(const TStandinCall&)> Matches,
+                             TStandinFault Fault) {
+    FState->Rules.push_back({[Matches = std::move(Matches)](const TStandinCall& Call, std::size_t) {
+                                 return Matches(Call);
+                             },
+                             std::move(Fault)});
 }
 
-void TStandinCorel::ClearFaults() { FState->Rules.clear(); }
+void TStandinCorel::ClearFaults() {
+    FState->Rules.clear();
+}
 
-const std::vector<TStandinCall>& TStandinCorel::Calls() const { return FState->Calls; }
+const std::vector<TStandinCall>& TStandinCorel::Calls() const {
+    return FState->Calls;
+}
 
 std::vector<std::string> TStandinCorel::CallTexts() const {
     std::vector<std::string> texts;
     texts.reserve(FState->Calls.size());
-    for (const TStandinCall& call : FState->Calls) texts.push_back(call.Text());
+    for (const TStandinCall& call : FState->Calls)
+        texts.push_back(call.Text());
     return texts;
 }
 
@@ -170,7 +177,9 @@ void TStandinCorel::ClearCalls() {
     FState->MemberCounts.clear();
 }
 
-std::int64_t TStandinCorel::LiveReferences() const { return FState->LiveReferences; }
+std::int64_t TStandinCorel::LiveReferences() const {
+    return FState->LiveReferences;
+}
 
 const std::vector<TStandinTemporaryDocument>& TStandinCorel::TemporaryDocuments() const {
     return FState->TemporaryDocuments;
@@ -180,6 +189,8 @@ const std::vector<std::string>& TStandinCorel::RefusedWrites() const {
     return FState->RefusedWrites;
 }
 
-const TStandinModel& TStandinCorel::Model() const { return FState->Model; }
+const TStandinModel& TStandinCorel::Model() const {
+    return FState->Model;
+}
 
 } // namespace kandilor

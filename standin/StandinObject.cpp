@@ -106,7 +106,8 @@ TAutomationValue TStandinObject::Serve(TKind Kind, std::string_view Member,
     const std::size_t call = FState->Record(FLabel, FNode.Class, FNode.Temporary.has_value(),
                                             Member, Kind, std::move(Args));
     const TStandinFault* fault = FState->FindFault(call);
-    if (fault == nullptr) return Answer(call);
+    if (fault == nullptr)
+        return Answer(call);
 
     FState->Calls[call].Outcome = TStandinOutcome::Injected;
     switch (fault->Kind()) {
@@ -147,12 +148,14 @@ std::vector<std::byte> TStandinObject::FetchCurveInfo() noexcept {
 void TStandinObject::Fail(std::size_t Call, TStandinOutcome Outcome, THResult Code,
                           const std::string& Message) {
     FState->Calls[Call].Outcome = Outcome;
-    if (Outcome == TStandinOutcome::Refused) FState->RefusedWrites.push_back(Recorded(Call).Text());
+    if (Outcome == TStandinOutcome::Refused)
+        FState->RefusedWrites.push_back(Recorded(Call).Text());
     throw EAutomationError(Code, Message);
 }
 
 bool TStandinObject::Is(std::size_t Call, std::string_view Name, TAccess Access) {
-    if (Recorded(Call).Member != Name) return false;
+    if (Recorded(Call).Member != Name)
+        return false;
     if (!Accepts(Access, Recorded(Call).Kind))
         Fail(Call, TStandinOutcome::Failed, kDispEMemberNotFound, "Member not found.");
     return true;
@@ -173,7 +176,8 @@ bool TStandinObject::TemporaryClosed() const {
 
 TAutomationValue TStandinObject::CurveChild(const TStandinCurve* Curve,
                                             std::string_view Member) const {
-    if (Curve == nullptr) return TAutomationValue::Object(nullptr);
+    if (Curve == nullptr)
+        return TAutomationValue::Object(nullptr);
     TStandinNodeRef node;
     node.Class = TClass::Curve;
     node.Curve = Curve;
@@ -272,8 +276,10 @@ TAutomationValue TStandinObject::AnswerApplication(std::size_t Call) {
 
 TAutomationValue TStandinObject::AnswerDocument(std::size_t Call) {
     const TStandinDocument& document = *FNode.Document;
-    if (Is(Call, "Name", TAccess::Property)) return TAutomationValue::String(document.Name);
-    if (Is(Call, "Unit", TAccess::Property)) return TAutomationValue::Int32(document.Unit);
+    if (Is(Call, "Name", TAccess::Property))
+        return TAutomationValue::String(document.Name);
+    if (Is(Call, "Unit", TAccess::Property))
+        return TAutomationValue::Int32(document.Unit);
     if (Is(Call, "SelectionRange", TAccess::Property)) {
         TStandinNodeRef node;
         node.Class = TClass::Selection;
@@ -326,8 +332,10 @@ TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
         size = FNode.Shapes->size();
         break;
     }
-    if (Is(Call, "Count", TAccess::Property)) return TAutomationValue::Int32(CountOf(size));
-    if (!Is(Call, "Item", TAccess::Indexed)) UnknownMember(Call);
+    if (Is(Call, "Count", TAccess::Property))
+        return TAutomationValue::Int32(CountOf(size));
+    if (!Is(Call, "Item", TAccess::Indexed))
+        UnknownMember(Call);
 
     const std::int32_t index = Recorded(Call).Args.at(0).Int32Value();
     if (index < 1 || static_cast<std::size_t>(index) > size)
@@ -349,7 +357,8 @@ TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
         const TStandinShape& shape = (*FNode.Shapes)[at];
         node.Class = TClass::Shape;
         node.Shape = &shape;
-        if (FNode.Class == TClass::PageShapes) node.PageIndex = at;
+        if (FNode.Class == TClass::PageShapes)
+            node.PageIndex = at;
         return Child(node, shape.Name.empty() ? positional : shape.Name);
     }
     }
@@ -357,7 +366,8 @@ TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
 
 TAutomationValue TStandinObject::AnswerShape(std::size_t Call) {
     const TStandinShape& shape = *FNode.Shape;
-    if (Is(Call, "Type", TAccess::Property)) return TAutomationValue::Int32(shape.Type);
+    if (Is(Call, "Type", TAccess::Property))
+        return TAutomationValue::Int32(shape.Type);
     if (Is(Call, "Shapes", TAccess::Property)) {
         TStandinNodeRef node;
         node.Class = TClass::GroupMembers;
@@ -367,14 +377,18 @@ TAutomationValue TStandinObject::AnswerShape(std::size_t Call) {
     if (Is(Call, "Curve", TAccess::Property)) {
         const bool converted = FNode.Temporary && FNode.PageIndex &&
                                FState->TemporaryConverted[*FNode.Temporary][*FNode.PageIndex];
-        if (converted && shape.ConvertedCurve) return CurveChild(&*shape.ConvertedCurve, "Curve");
+        if (converted && shape.ConvertedCurve)
+            return CurveChild(&*shape.ConvertedCurve, "Curve");
         return CurveChild(shape.Curve ? &*shape.Curve : nullptr, "Curve");
     }
     if (Is(Call, "DisplayCurve", TAccess::Property))
         return CurveChild(shape.DisplayCurve ? &*shape.DisplayCurve : nullptr, "DisplayCurve");
-    if (Is(Call, "SizeWidth", TAccess::Property)) return TAutomationValue::Double(shape.SizeWidth);
-    if (Is(Call, "LeftX", TAccess::Property)) return TAutomationValue::Double(shape.LeftX);
-    if (Is(Call, "BottomY", TAccess::Property)) return TAutomationValue::Double(shape.BottomY);
+    if (Is(Call, "SizeWidth", TAccess::Property))
+        return TAutomationValue::Double(shape.SizeWidth);
+    if (Is(Call, "LeftX", TAccess::Property))
+        return TAutomationValue::Double(shape.LeftX);
+    if (Is(Call, "BottomY", TAccess::Property))
+        return TAutomationValue::Double(shape.BottomY);
     if (Is(Call, "CreateDocumentFrom", TAccess::Method)) {
         RequireArgCount(Call, 1);
         if (Recorded(Call).Args[0].Kind() != TArgKind::Boolean)
@@ -406,8 +420,10 @@ TAutomationValue TStandinObject::AnswerShape(std::size_t Call) {
 
 TAutomationValue TStandinObject::AnswerSubPath(std::size_t Call) {
     const TStandinSubPath& subPath = *FNode.SubPath;
-    if (Is(Call, "Length", TAccess::Property)) return TAutomationValue::Double(subPath.Length);
-    if (Is(Call, "Closed", TAccess::Property)) return TAutomationValue::Boolean(subPath.Closed);
+    if (Is(Call, "Length", TAccess::Property))
+        return TAutomationValue::Double(subPath.Length);
+    if (Is(Call, "Closed", TAccess::Property))
+        return TAutomationValue::Boolean(subPath.Closed);
     if (Is(Call, "Segments", TAccess::Property)) {
         TStandinNodeRef node;
         node.Class = TClass::Segments;
@@ -431,7 +447,8 @@ TAutomationValue TStandinObject::AnswerSegment(std::size_t Call) {
         node.Position = segment.End;
         return Child(node, MemberLabel("EndNode"));
     }
-    if (Is(Call, "Type", TAccess::Property)) return TAutomationValue::Int32(segment.Type);
+    if (Is(Call, "Type", TAccess::Property))
+        return TAutomationValue::Int32(segment.Type);
     if (Is(Call, "StartingControlPointX", TAccess::Property))
         return TAutomationValue::Double(segment.StartingControlPoint.X);
     if (Is(Call, "StartingControlPointY", TAccess::Property))

@@ -36,10 +36,11 @@ public:
     std::vector<std::byte> FetchCurveInfo() noexcept override { return {}; }
 };
 
-TAutomationValue AnObject() { return V::Object(std::make_unique<TInertObject>()); }
+TAutomationValue AnObject() {
+    return V::Object(std::make_unique<TInertObject>());
+}
 
-template <class T>
-struct TCase {
+template <class T> struct TCase {
     const char* Name;
     MakeValue Value;
     T Expected;
@@ -75,7 +76,8 @@ TEST(ToDoubleTest, ConvertsEveryScalarKind) {
         {"string trailing point", [] { return V::String("4."); }, 4},
         {"string underflow is zero", [] { return V::String("1e-400"); }, 0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ToDouble(c.Value()), c.Expected) << c.Name;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ToDouble(c.Value()), c.Expected) << c.Name;
 }
 
 TEST(ToDoubleTest, RefusesWhatIsNotANumber) {
@@ -122,7 +124,8 @@ TEST(ToInt32Test, RoundsHalfToEvenAndChecksTheRange) {
         {"string 3", [] { return V::String("3"); }, 3},
         {"string 2.5", [] { return V::String(" 2.5 "); }, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToInt32(c.Value()), c.Expected) << c.Name;
+    for (const auto& c : cases)
+        EXPECT_EQ(ToInt32(c.Value()), c.Expected) << c.Name;
 }
 
 TEST(ToInt32Test, RefusesOutOfRangeAndNonNumbers) {
@@ -136,7 +139,8 @@ TEST(ToInt32Test, RefusesOutOfRangeAndNonNumbers) {
         {"2147483647.5 rounds past the top", [] { return V::Double(2147483647.5); },
          kDispEOverflow},
         {"below the bottom", [] { return V::Double(-2147483649.0); }, kDispEOverflow},
-        {"huge currency", [] { return V::Currency(TCurrency{std::numeric_limits<std::int64_t>::max()}); },
+        {"huge currency",
+         [] { return V::Currency(TCurrency{std::numeric_limits<std::int64_t>::max()}); },
          kDispEOverflow},
         {"string too large", [] { return V::String("3e9"); }, kDispEOverflow},
     };
@@ -158,7 +162,8 @@ TEST(ToBooleanTest, NonZeroIsTrue) {
         {"text 0", [] { return V::String("0"); }, false},
         {"text 2", [] { return V::String("2"); }, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToBoolean(c.Value()), c.Expected) << c.Name;
+    for (const auto& c : cases)
+        EXPECT_EQ(ToBoolean(c.Value()), c.Expected) << c.Name;
 
     const std::vector<TFailure> failures = {
         {"null", [] { return V::Null(); }, kDispETypeMismatch},
@@ -185,7 +190,8 @@ TEST(ToStringTest, WritesNumbersWithoutTheLocale) {
          [] { return V::Currency(TCurrency{std::numeric_limits<std::int64_t>::min()}); },
          "-922337203685477.5808"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToString(c.Value()), c.Expected) << c.Name;
+    for (const auto& c : cases)
+        EXPECT_EQ(ToString(c.Value()), c.Expected) << c.Name;
 
     EXPECT_EQ(ConversionCode([] { ToString(V::Null()); }), kDispETypeMismatch);
     EXPECT_EQ(ConversionCode([] { ToString(AnObject()); }), kDispETypeMismatch);

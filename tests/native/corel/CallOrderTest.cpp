@@ -115,7 +115,8 @@ TEST(ReaderCallOrderTest, RepresentativeDrawingIsReadInTheKnownOrder) {
     const std::vector<TStandinCall>& calls = corel.Calls();
     std::vector<const TStandinCall*> conversions;
     for (const TStandinCall& call : calls)
-        if (call.Member == "ConvertUnits") conversions.push_back(&call);
+        if (call.Member == "ConvertUnits")
+            conversions.push_back(&call);
     ASSERT_EQ(conversions.size(), 2u);
     for (const TStandinCall* call : conversions) {
         ASSERT_EQ(call->Args.size(), 3u);
@@ -124,7 +125,8 @@ TEST(ReaderCallOrderTest, RepresentativeDrawingIsReadInTheKnownOrder) {
     }
     EXPECT_EQ(conversions[0]->Args[1].Kind(), TArgKind::Int32ByRef);
     EXPECT_EQ(conversions[1]->Args[1].Kind(), TArgKind::Int32);
-    for (const TStandinCall& call : calls) EXPECT_EQ(call.Outcome, TStandinOutcome::Answered) << call.Text();
+    for (const TStandinCall& call : calls)
+        EXPECT_EQ(call.Outcome, TStandinOutcome::Answered) << call.Text();
 
     EXPECT_TRUE(corel.RefusedWrites().empty());
     EXPECT_EQ(corel.LiveReferences(), 0);

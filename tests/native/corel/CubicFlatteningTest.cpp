@@ -65,7 +65,8 @@ TEST(FlattenCubicTest, CurvedPieceIsSplitInOrderAndEndsOnP3) {
     const std::vector<P> points = Flatten({0, 0}, {3, 0.3}, {7, 0.3}, {10, 0});
     ASSERT_GE(points.size(), 2u);
     EXPECT_EQ(points.back(), (P{10, 0}));
-    for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].X, points[i - 1].X);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_GT(points[i].X, points[i - 1].X);
     // Halving at t = 1/2 puts the curve's own midpoint (5, 0.225) on the list.
     EXPECT_TRUE(std::any_of(points.begin(), points.end(), [](const P& Point) {
         return std::abs(Point.X - 5) < 1e-12 && std::abs(Point.Y - 0.225) < 1e-12;

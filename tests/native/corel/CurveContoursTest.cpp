@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ReaderFixtures.h"
 #include "automation/MemberAccess.h"
 #include "corel/CorelCurves.h"
-#include "ReaderFixtures.h"
 
 namespace kandilor {
 namespace {
@@ -27,9 +27,9 @@ public:
         : FCorel(StandinModel(StandinDocument("D", kStandinUnitMillimetre,
                                               {StandinCurveShape("C", std::move(Curve))}))) {
         FApplication = FCorel.Connect("CorelDRAW.Application");
-        FShape = GetItem(*GetObjectMember(*GetObjectMember(*FApplication, "ActiveDocument"),
-                                          "SelectionRange"),
-                         1);
+        FShape = GetItem(
+            *GetObjectMember(*GetObjectMember(*FApplication, "ActiveDocument"), "SelectionRange"),
+            1);
         FCorel.ClearCalls();
     }
 
@@ -43,7 +43,8 @@ public:
     std::vector<std::string> MembersOf(const std::string& Object) const {
         std::vector<std::string> members;
         for (const TStandinCall& call : FCorel.Calls())
-            if (call.Object == Object) members.push_back(call.Member);
+            if (call.Object == Object)
+                members.push_back(call.Member);
         return members;
     }
 
@@ -84,14 +85,20 @@ TEST(AppendCurveContoursTest, CurveInfoPathAloneReadsAKeptSubPath) {
 
 TEST(AppendCurveContoursTest, SubPathsWithoutARealPositiveLengthAreDroppedUnread) {
     TStandinCurve curve = TStandinPathBuilder()
-                              .MoveTo(0, 0).LineTo(1, 0)
-                              .MoveTo(0, 1).LineTo(1, 1)
-                              .MoveTo(0, 2).LineTo(1, 2)
-                              .MoveTo(0, 3).LineTo(1, 3)
-                              .MoveTo(0, 4).LineTo(1, 4)
+                              .MoveTo(0, 0)
+                              .LineTo(1, 0)
+                              .MoveTo(0, 1)
+                              .LineTo(1, 1)
+                              .MoveTo(0, 2)
+                              .LineTo(1, 2)
+                              .MoveTo(0, 3)
+                              .LineTo(1, 3)
+                              .MoveTo(0, 4)
+                              .LineTo(1, 4)
                               .Build();
     const double lengths[] = {0, -2, kNaN, kInf};
-    for (std::size_t i = 0; i < 4; ++i) curve.SubPaths[i].Length = lengths[i];
+    for (std::size_t i = 0; i < 4; ++i)
+        curve.SubPaths[i].Length = lengths[i];
     TCurveReading reading(curve);
     const std::vector<TContour> contours = reading.Read();
     ASSERT_EQ(contours.size(), 1u);
@@ -155,8 +162,9 @@ TEST(AppendCurveContoursTest, SegmentWalkReadsEachSegmentInOrder) {
     };
     const std::vector<std::string> texts = reading.Corel().CallTexts();
     ASSERT_GE(texts.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(texts.end() - static_cast<long>(expected.size()), texts.end()),
-              expected);
+    EXPECT_EQ(
+        std::vector<std::string>(texts.end() - static_cast<long>(expected.size()), texts.end()),
+        expected);
 }
 
 TEST(AppendCurveContoursTest, OnlyTypeOneSegmentsAreCubics) {
@@ -190,7 +198,8 @@ TEST(AppendCurveContoursTest, MapsPositionsAndLengthsIntoMillimetres) {
     for (bool throughSegments : {false, true}) {
         TStandinCurve curve = TStandinPathBuilder().MoveTo(3, 4).LineTo(5, 4).Build();
         curve.SubPaths[0].Length = 7;
-        if (throughSegments) curve.SubPaths[0].CurveInfo.clear();
+        if (throughSegments)
+            curve.SubPaths[0].CurveInfo.clear();
         TCurveReading reading(curve);
         const std::vector<TContour> contours = reading.Read(2, 10, -5);
         ASSERT_EQ(contours.size(), 1u);
@@ -202,8 +211,12 @@ TEST(AppendCurveContoursTest, MapsPositionsAndLengthsIntoMillimetres) {
 
 TEST(AppendCurveContoursTest, ClosedComesFromThePeerAndAddsNoPoint) {
     TStandinCurve curve = TStandinPathBuilder()
-                              .MoveTo(0, 0).LineTo(4, 0).LineTo(4, 4)
-                              .MoveTo(10, 0).LineTo(14, 0).LineTo(10, 0)
+                              .MoveTo(0, 0)
+                              .LineTo(4, 0)
+                              .LineTo(4, 4)
+                              .MoveTo(10, 0)
+                              .LineTo(14, 0)
+                              .LineTo(10, 0)
                               .Build();
     curve.SubPaths[0].Closed = true; // open figure the peer calls closed
     TCurveReading reading(curve);
@@ -244,14 +257,18 @@ TEST(AppendCurveContoursTest, FewerThanTwoPointsDropsTheSubPath) {
 TEST(AppendCurveContoursTest, NonFinitePositionsDropTheSubPath) {
     for (bool throughSegments : {false, true}) {
         TStandinCurve curve = TStandinPathBuilder()
-                                  .MoveTo(0, 0).CubicTo(kNaN, 1, 2, 1, 3, 0)
-                                  .MoveTo(0, 5).LineTo(kInf, 5)
-                                  .MoveTo(0, 9).LineTo(3, 9)
+                                  .MoveTo(0, 0)
+                                  .CubicTo(kNaN, 1, 2, 1, 3, 0)
+                                  .MoveTo(0, 5)
+                                  .LineTo(kInf, 5)
+                                  .MoveTo(0, 9)
+                                  .LineTo(3, 9)
                                   .Build();
         curve.SubPaths[0].Length = 3;
         curve.SubPaths[1].Length = 3;
         if (throughSegments)
-            for (TStandinSubPath& subPath : curve.SubPaths) subPath.CurveInfo.clear();
+            for (TStandinSubPath& subPath : curve.SubPaths)
+                subPath.CurveInfo.clear();
         TCurveReading reading(curve);
         const std::vector<TContour> contours = reading.Read();
         ASSERT_EQ(contours.size(), 1u) << throughSegments;
@@ -272,7 +289,8 @@ TEST(AppendCurveContoursTest, BothWaysOfReadingGiveTheSameContours) {
                                     .CubicTo(6, 8, 9, 8, 10, 5)
                                     .Build();
     TStandinCurve walked = curve;
-    for (TStandinSubPath& subPath : walked.SubPaths) subPath.CurveInfo.clear();
+    for (TStandinSubPath& subPath : walked.SubPaths)
+        subPath.CurveInfo.clear();
     TCurveReading fast(curve);
     TCurveReading slow(walked);
     const std::vector<TContour> expected = fast.Read(2.5, 1, -1);
@@ -281,7 +299,8 @@ TEST(AppendCurveContoursTest, BothWaysOfReadingGiveTheSameContours) {
 }
 
 TEST(AppendCurveContoursTest, ContoursBeforeAFailureStay) {
-    TCurveReading reading(TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build());
+    TCurveReading reading(
+        TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build());
     reading.Corel().FailMember("Closed", TStandinFault::Automation("meşgul"), 2);
     std::vector<TContour> contours;
     TAutomationObject application = reading.Corel().Connect("CorelDRAW.Application");

@@ -53,9 +53,9 @@ TEST(CurveInfoToPointsTest, StartAndLineEndGiveTheirMappedPositions) {
 
 TEST(CurveInfoToPointsTest, CubicIsFlattenedAfterMapping) {
     // 0.15 units off the chord: flat at scale 1 (0.15 mm), not at scale 2 (0.3 mm).
-    const std::vector<TCorelCurveElement> elements = {
-        Element(0, 0, 0), Element(3, 0.15, 3), Element(7, 0.15, 3), Element(10, 0, 2),
-        Element(10, 5, 1)};
+    const std::vector<TCorelCurveElement> elements = {Element(0, 0, 0), Element(3, 0.15, 3),
+                                                      Element(7, 0.15, 3), Element(10, 0, 2),
+                                                      Element(10, 5, 1)};
     EXPECT_EQ(CurveInfoToPoints(elements, 1, 0, 0), (std::vector<P>{{0, 0}, {10, 0}, {10, 5}}));
     const std::vector<P> scaled = CurveInfoToPoints(elements, 2, 0, 0);
     EXPECT_GT(scaled.size(), 3u);
@@ -65,8 +65,8 @@ TEST(CurveInfoToPointsTest, CubicIsFlattenedAfterMapping) {
 }
 
 TEST(CurveInfoToPointsTest, KeepsRepeatedPointsAndAddsNoClosingPoint) {
-    const std::vector<TCorelCurveElement> elements = {
-        Element(0, 0, 0), Element(0, 0, 1), Element(4, 0, 1), Element(0, 0, 1)};
+    const std::vector<TCorelCurveElement> elements = {Element(0, 0, 0), Element(0, 0, 1),
+                                                      Element(4, 0, 1), Element(0, 0, 1)};
     EXPECT_EQ(CurveInfoToPoints(elements, 1, 0, 0),
               (std::vector<P>{{0, 0}, {0, 0}, {4, 0}, {0, 0}}));
 }
@@ -83,7 +83,9 @@ TEST(CurveInfoToPointsTest, NodeTypeAndFlagsPlayNoPart) {
 class TCurveInfoOnly final : public IAutomationObject {
 public:
     explicit TCurveInfoOnly(std::vector<std::byte> Bytes) : FBytes(std::move(Bytes)) {}
-    TAutomationValue Get(std::string_view) override { throw EAutomationError(kEFail, "unexpected"); }
+    TAutomationValue Get(std::string_view) override {
+        throw EAutomationError(kEFail, "unexpected");
+    }
     TAutomationValue GetIndexed(std::string_view, std::int32_t) override {
         throw EAutomationError(kEFail, "unexpected");
     }
@@ -137,8 +139,8 @@ TEST(ReadCurveInfoTest, AnythingButTwoOrMoreWholeRecordsIsEmpty) {
     std::vector<std::byte> twoAndABit = one;
     twoAndABit.insert(twoAndABit.end(), one.begin(), one.end());
     twoAndABit.push_back(std::byte{0});
-    for (const auto& bytes : {std::vector<std::byte>{}, one, twoAndABit,
-                              std::vector<std::byte>(63, std::byte{0})}) {
+    for (const auto& bytes :
+         {std::vector<std::byte>{}, one, twoAndABit, std::vector<std::byte>(63, std::byte{0})}) {
         TCurveInfoOnly subPath(bytes);
         EXPECT_TRUE(ReadCurveInfo(subPath).empty()) << bytes.size() << " bytes";
     }

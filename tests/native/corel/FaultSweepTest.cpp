@@ -67,7 +67,8 @@ void CheckCleanup(const TStandinCorel& Corel, const std::string& Context) {
     for (const TStandinTemporaryDocument& temporary : Corel.TemporaryDocuments()) {
         std::vector<std::size_t> own;
         for (std::size_t i = 0; i < calls.size(); ++i)
-            if (calls[i].Object == temporary.Object) own.push_back(i);
+            if (calls[i].Object == temporary.Object)
+                own.push_back(i);
         ASSERT_GE(own.size(), 2u) << Context;
         const TStandinCall& dirty = calls[own[own.size() - 2]];
         const TStandinCall& close = calls[own.back()];
@@ -98,7 +99,8 @@ TEST(ReaderFaultSweepTest, BaselineTakesEveryRoad) {
     EXPECT_EQ(baseline.Outcome.Selection.SkippedShapes, 1);
     auto has = [&](TStandinObjectClass Class, const char* Member) {
         for (const TStandinCall& call : baseline.Calls)
-            if (call.Class == Class && call.Member == Member) return true;
+            if (call.Class == Class && call.Member == Member)
+                return true;
         return false;
     };
     EXPECT_TRUE(has(TStandinObjectClass::GroupMembers, "Item"));
@@ -187,7 +189,8 @@ TEST(ReaderFaultSweepTest, EveryCallAnsweringAWrongTypedValue) {
 
             TStandinCorel corel(SweepModel());
             corel.FailCall(k + 1, TStandinFault::Returning([null] {
-                               return null ? TAutomationValue::Null() : TAutomationValue::String("x");
+                               return null ? TAutomationValue::Null()
+                                           : TAutomationValue::String("x");
                            }));
             EXPECT_EQ(ReadOutcome(corel), expected) << context;
             CheckCleanup(corel, context);

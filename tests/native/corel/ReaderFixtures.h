@@ -45,10 +45,12 @@ inline std::ostream& operator<<(std::ostream& Out, const TReadOutcome& Outcome) 
     static constexpr const char* kKinds[] = {"selection", "reader error", "automation error",
                                              "conversion error", "other error"};
     Out << kKinds[static_cast<int>(Outcome.Kind)];
-    if (Outcome.Kind != TReadOutcome::TKind::Selection) return Out << " \"" << Outcome.Message << '"';
+    if (Outcome.Kind != TReadOutcome::TKind::Selection)
+        return Out << " \"" << Outcome.Message << '"';
     Out << " \"" << Outcome.Selection.DocumentName << "\", " << Outcome.Selection.Drawing.size()
         << " shapes (";
-    for (const TShape& shape : Outcome.Selection.Drawing) Out << shape.size() << ' ';
+    for (const TShape& shape : Outcome.Selection.Drawing)
+        Out << shape.size() << ' ';
     return Out << "contours), " << Outcome.Selection.SkippedShapes << " skipped";
 }
 
@@ -90,12 +92,14 @@ inline TStandinModel RepresentativeModel() {
     k.SubPaths[2].Length = 0;
 
     TStandinShape copy = StandinTextCopy(
-        "TK", 80, 10, 20, TStandinPathBuilder().MoveTo(10, 20).LineTo(90, 20).LineTo(50, 60).Close().Build());
+        "TK", 80, 10, 20,
+        TStandinPathBuilder().MoveTo(10, 20).LineTo(90, 20).LineTo(50, 60).Close().Build());
     return StandinModel(StandinDocument(
         "Tabela.cdr", kStandinUnitCentimetre,
         {StandinCurveShape("K", k),
-         StandinGroup("G", {StandinPlainShape("B", kStandinShapeBitmap),
-                            StandinOutlineShape("R", kStandinShapeRectangle, SquareCurve(20, 0, 3))}),
+         StandinGroup("G",
+                      {StandinPlainShape("B", kStandinShapeBitmap),
+                       StandinOutlineShape("R", kStandinShapeRectangle, SquareCurve(20, 0, 3))}),
          StandinTextShape("T", 4, 1, 2, StandinConversion(kStandinUnitMillimetre, copy))}));
 }
 
@@ -108,7 +112,8 @@ inline TStandinModel SweepModel(std::string_view Skipped = {}) {
     model.Documents[0].Selection.push_back(StandinCurveShape("L", LineCurve(0, 30, 10, 30)));
     auto skip = [&](auto& self, std::vector<TStandinShape>& shapes) -> void {
         for (TStandinShape& shape : shapes) {
-            if (shape.Name == Skipped) shape.Type = kStandinShapeBitmap;
+            if (shape.Name == Skipped)
+                shape.Type = kStandinShapeBitmap;
             self(self, shape.Shapes);
         }
     };

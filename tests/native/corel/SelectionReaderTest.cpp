@@ -71,28 +71,40 @@ TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
         {"a group with a bitmap and a curve",
          {StandinGroup("G", {StandinPlainShape("B", kStandinShapeBitmap),
                              StandinCurveShape("A", SquareCurve(0, 0, 1))})},
-         1, 1},
+         1,
+         1},
         {"an empty group",
-         {StandinGroup("G", {}), StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 0},
-        {"a guideline", {StandinPlainShape("H", kStandinShapeGuideline),
-                         StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 1},
+         {StandinGroup("G", {}), StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         1,
+         0},
+        {"a guideline",
+         {StandinPlainShape("H", kStandinShapeGuideline),
+          StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         1,
+         1},
         {"only zero-length sub-paths",
-         {StandinCurveShape("Z", zeroLength), StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 1},
+         {StandinCurveShape("Z", zeroLength), StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         1,
+         1},
         {"a curve shape without a curve",
-         {noCurve, StandinCurveShape("A", SquareCurve(0, 0, 1))}, 1, 1},
+         {noCurve, StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         1,
+         1},
         {"rectangle, ellipse, polygon and OLE object through their display curve",
          {StandinOutlineShape("R", kStandinShapeRectangle, SquareCurve(0, 0, 1)),
           StandinOutlineShape("E", kStandinShapeEllipse, SquareCurve(0, 0, 1)),
           StandinOutlineShape("P", kStandinShapePolygon, SquareCurve(0, 0, 1)),
           StandinOutlineShape("O", kStandinShapeOleObject, SquareCurve(0, 0, 1))},
-         4, 0},
+         4,
+         0},
         {"a curve-typed shape is read through Curve, not DisplayCurve",
          {[] {
-              TStandinShape shape = StandinCurveShape("A", SquareCurve(0, 0, 1));
-              shape.DisplayCurve.reset();
-              return shape;
-          }()},
-         1, 0},
+             TStandinShape shape = StandinCurveShape("A", SquareCurve(0, 0, 1));
+             shape.DisplayCurve.reset();
+             return shape;
+         }()},
+         1,
+         0},
     };
     for (const TCase& c : cases) {
         const TCorelSelection selection = Read(Drawing(c.Selection));
@@ -132,17 +144,16 @@ TEST(ReadCorelSelectionTest, ReportsWhyNothingCouldBeRead) {
 TEST(ReadCorelSelectionTest, NoDocumentIsToldEvenThoughCorelDrawWasReached) {
     TStandinCorel corel(TStandinModel{});
     EXPECT_EQ(ReadOutcome(corel), ReaderError("CorelDRAW’da bir çizim açın."));
-    EXPECT_EQ(corel.CallTexts(),
-              (std::vector<std::string>{"Connect CorelDRAW.Application",
-                                        "Application Get Documents",
-                                        "Application.Documents Get Count"}));
+    EXPECT_EQ(corel.CallTexts(), (std::vector<std::string>{"Connect CorelDRAW.Application",
+                                                           "Application Get Documents",
+                                                           "Application.Documents Get Count"}));
 }
 
 TEST(ReadCorelSelectionTest, ConnectionFailureKeepsTheSystemsText) {
     TStandinCorel corel(Drawing(ThreeCurves()));
-    corel.FailCall(1, TStandinFault::Automation(
-                          "Geçersiz sınıf dizesi, ProgID: \"CorelDRAW.Application\"",
-                          kCoEClassString));
+    corel.FailCall(
+        1, TStandinFault::Automation("Geçersiz sınıf dizesi, ProgID: \"CorelDRAW.Application\"",
+                                     kCoEClassString));
     const TReadOutcome outcome = ReadOutcome(corel);
     EXPECT_EQ(outcome,
               ReaderError("CorelDRAW bağlantısı kurulamadı. CorelDRAW’da çizimi açıp nesneleri "
@@ -164,12 +175,12 @@ TEST(ReadCorelSelectionTest, ScaleComesFromCorelDrawsUnitConversion) {
 }
 
 TEST(ReadCorelSelectionTest, FailingLeafIsSkippedAndTheWalkGoesOn) {
-    TStandinModel model = Drawing({StandinCurveShape("A", SquareCurve(0, 0, 1)),
-                                   StandinCurveShape("F", TStandinPathBuilder()
-                                                              .MoveTo(0, 0).LineTo(1, 0)
-                                                              .MoveTo(0, 1).LineTo(1, 1)
-                                                              .Build()),
-                                   StandinCurveShape("C", SquareCurve(5, 5, 1))});
+    TStandinModel model = Drawing(
+        {StandinCurveShape("A", SquareCurve(0, 0, 1)),
+         StandinCurveShape(
+             "F",
+             TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build()),
+         StandinCurveShape("C", SquareCurve(5, 5, 1))});
     TStandinCorel corel(model);
     // F's second sub-path fails after its first became a contour: F gives nothing.
     corel.FailWhen([](const TStandinCall& Call) { return Call.Object == "F.Curve.SubPaths(2)"; },
@@ -184,17 +195,20 @@ TEST(ReadCorelSelectionTest, FailingLeafIsSkippedAndTheWalkGoesOn) {
 
 TEST(ReadCorelSelectionTest, ConversionErrorInsideALeafEndsTheRead) {
     TStandinCorel corel(Drawing(ThreeCurves()));
-    corel.FailMember("Length", TStandinFault::Returning([] { return TAutomationValue::String("uzun"); }), 2);
+    corel.FailMember("Length",
+                     TStandinFault::Returning([] { return TAutomationValue::String("uzun"); }), 2);
     const TReadOutcome outcome = ReadOutcome(corel);
     EXPECT_EQ(outcome, (TReadOutcome{TReadOutcome::TKind::ConversionError, {}, "Type mismatch."}));
     EXPECT_EQ(corel.LiveReferences(), 0);
 }
 
 TEST(ReadCorelSelectionTest, AutomationErrorOutsideALeafEndsTheRead) {
-    for (const char* member : {"Type", "Shapes", "Name", "Unit", "ConvertUnits", "SelectionRange"}) {
+    for (const char* member :
+         {"Type", "Shapes", "Name", "Unit", "ConvertUnits", "SelectionRange"}) {
         TStandinCorel corel(Drawing({StandinGroup("G", ThreeCurves())}));
         corel.FailMember(member, TStandinFault::Automation(std::string(member) + " okunamadı"));
-        EXPECT_EQ(ReadOutcome(corel), (TReadOutcome{TReadOutcome::TKind::AutomationError, {},
+        EXPECT_EQ(ReadOutcome(corel), (TReadOutcome{TReadOutcome::TKind::AutomationError,
+                                                    {},
                                                     std::string(member) + " okunamadı"}))
             << member;
         EXPECT_EQ(corel.LiveReferences(), 0) << member;
@@ -204,10 +218,11 @@ TEST(ReadCorelSelectionTest, AutomationErrorOutsideALeafEndsTheRead) {
 // A text shape of a document in centimetres, converted on a temporary page.
 TStandinModel TextDrawing(double ShapeWidth, double ShapeLeft, double CopyWidth, double CopyLeft,
                           std::int32_t TemporaryUnit, std::size_t CopiesOnPage = 1) {
-    TStandinShape copy = StandinTextCopy("TK", CopyWidth, CopyLeft, 0,
-                                         LineCurve(CopyLeft, 0, CopyLeft + 10, 0));
+    TStandinShape copy =
+        StandinTextCopy("TK", CopyWidth, CopyLeft, 0, LineCurve(CopyLeft, 0, CopyLeft + 10, 0));
     TStandinConversion conversion = StandinConversion(TemporaryUnit, copy);
-    for (std::size_t i = 1; i < CopiesOnPage; ++i) conversion.PageShapes.push_back(copy);
+    for (std::size_t i = 1; i < CopiesOnPage; ++i)
+        conversion.PageShapes.push_back(copy);
     return Drawing({StandinTextShape("T", ShapeWidth, ShapeLeft, 0, conversion)},
                    kStandinUnitCentimetre);
 }
@@ -267,8 +282,8 @@ TEST(ReadCorelSelectionTest, TextWhosePageHoldsTwoShapesIsSkippedAndClosed) {
 }
 
 TEST(ReadCorelSelectionTest, FailedConversionStillClosesTheTemporaryDocument) {
-    for (const char* member : {"ActivePage", "Unit", "SizeWidth", "LeftX", "ConvertToCurves", "Curve",
-                               "Length", "Dirty"}) {
+    for (const char* member : {"ActivePage", "Unit", "SizeWidth", "LeftX", "ConvertToCurves",
+                               "Curve", "Length", "Dirty"}) {
         TStandinModel model = TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre);
         model.Documents[0].Selection.push_back(StandinCurveShape("A", SquareCurve(0, 0, 1)));
         TStandinCorel corel(model);

@@ -28,12 +28,8 @@ TEST(StandinPathBuilderTest, CloseAddsNothingWhenAlreadyBackAtTheStart) {
 }
 
 TEST(StandinPathBuilderTest, EverySubPathIsMeasuredOnItsOwn) {
-    const TStandinCurve curve = TStandinPathBuilder()
-                                    .MoveTo(0, 0)
-                                    .LineTo(3, 4)
-                                    .MoveTo(10, 10)
-                                    .LineTo(10, 12)
-                                    .Build();
+    const TStandinCurve curve =
+        TStandinPathBuilder().MoveTo(0, 0).LineTo(3, 4).MoveTo(10, 10).LineTo(10, 12).Build();
     ASSERT_EQ(curve.SubPaths.size(), 2u);
     EXPECT_DOUBLE_EQ(curve.SubPaths[0].Length, 5);
     EXPECT_DOUBLE_EQ(curve.SubPaths[1].Length, 2);
@@ -60,8 +56,8 @@ TEST(StandinCurveInfoTest, ListsStartLinesAndCubicTriples) {
     const TStandinCurve curve =
         TStandinPathBuilder().MoveTo(0, 0).LineTo(5, 0).CubicTo(6, 1, 6, 2, 5, 3).Build();
     const std::vector<TStandinCurveElement> expected = {
-        {0, 0, kStandinElementStart, 0, 0},   {5, 0, kStandinElementLineEnd, 0, 0},
-        {6, 1, kStandinElementControl, 0, 0}, {6, 2, kStandinElementControl, 0, 0},
+        {0, 0, kStandinElementStart, 0, 0},    {5, 0, kStandinElementLineEnd, 0, 0},
+        {6, 1, kStandinElementControl, 0, 0},  {6, 2, kStandinElementControl, 0, 0},
         {5, 3, kStandinElementCubicEnd, 0, 0},
     };
     EXPECT_EQ(CurveElementsOf(curve.SubPaths[0]), expected);
@@ -84,7 +80,8 @@ TEST(StandinCurveInfoTest, EncodesThirtyTwoByteRecords) {
     EXPECT_EQ(type, kStandinElementControl);
     EXPECT_EQ(nodeType, 7);
     EXPECT_EQ(bytes[24], std::byte{0xA5});
-    for (std::size_t i = 25; i < 32; ++i) EXPECT_EQ(bytes[i], std::byte{0}) << i;
+    for (std::size_t i = 25; i < 32; ++i)
+        EXPECT_EQ(bytes[i], std::byte{0}) << i;
 }
 
 TEST(StandinCurveInfoTest, CompletedSubPathAnswersItsOwnSegments) {

@@ -86,8 +86,8 @@ TEST(StandinCorelTest, ConvertUnitsOverCorelDrawsCodes) {
     TStandinCorel corel(TextModel());
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
     for (const TCase& c : cases) {
-        const double result = ToDouble(application->Call(
-            "ConvertUnits", {c.Value, c.From, TAutomationArg::Int32(c.To)}));
+        const double result = ToDouble(
+            application->Call("ConvertUnits", {c.Value, c.From, TAutomationArg::Int32(c.To)}));
         EXPECT_DOUBLE_EQ(result, c.Expected) << Describe(c.Value) << " " << Describe(c.From);
     }
     EXPECT_EQ(AutomationCode([&] {
@@ -96,8 +96,9 @@ TEST(StandinCorelTest, ConvertUnitsOverCorelDrawsCodes) {
                                      TAutomationArg::Int32(3)});
               }),
               kEInvalidArg);
-    EXPECT_EQ(AutomationCode([&] { application->Call("ConvertUnits", {TAutomationArg::Int32(1)}); }),
-              kDispEBadParamCount);
+    EXPECT_EQ(
+        AutomationCode([&] { application->Call("ConvertUnits", {TAutomationArg::Int32(1)}); }),
+        kDispEBadParamCount);
 }
 
 TEST(StandinCorelTest, CollectionsCountFromOne) {
@@ -146,8 +147,8 @@ TEST(StandinCorelTest, NeverLetsTheUsersDocumentChange) {
 TEST(StandinCorelTest, TemporaryDocumentLivesUntilClosed) {
     TStandinCorel corel(TextModel());
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
-    TAutomationObject text =
-        GetItem(*GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
+    TAutomationObject text = GetItem(
+        *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
     TAutomationObject temporary =
         ToObject(text->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}));
     EXPECT_EQ(GetInt32(*temporary, "Unit"), kStandinUnitPoint);
@@ -177,10 +178,11 @@ TEST(StandinCorelTest, TemporaryDocumentLivesUntilClosed) {
 TEST(StandinCorelTest, ShapeWithoutConversionCannotMakeADocument) {
     TStandinCorel corel(TextModel());
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
-    TAutomationObject curve =
-        GetItem(*GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 1);
-    EXPECT_EQ(AutomationCode([&] { curve->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}); }),
-              kEFail);
+    TAutomationObject curve = GetItem(
+        *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 1);
+    EXPECT_EQ(
+        AutomationCode([&] { curve->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}); }),
+        kEFail);
     EXPECT_TRUE(corel.TemporaryDocuments().empty());
 }
 
@@ -223,9 +225,9 @@ TEST(StandinCorelTest, RecordsEveryCallWithItsArguments) {
         TAutomationObject end =
             GetObjectMember(*GetItem(*GetObjectMember(*subPath, "Segments"), 2), "EndNode");
         EXPECT_EQ(GetDouble(*end, "PositionY"), 5);
-        application->Call("ConvertUnits", {TAutomationArg::Currency(TCurrency::FromWhole(1)),
-                                           TAutomationArg::Int32ByRef(3),
-                                           TAutomationArg::Int32(3)});
+        application->Call("ConvertUnits",
+                          {TAutomationArg::Currency(TCurrency::FromWhole(1)),
+                           TAutomationArg::Int32ByRef(3), TAutomationArg::Int32(3)});
     }
     const std::vector<std::string> expected = {
         "Connect CorelDRAW.Application",
@@ -258,11 +260,10 @@ TEST(StandinCorelTest, ShapesWithoutNameAreNamedByTheirWay) {
     model.Documents[0].Selection[0].Name.clear();
     TStandinCorel corel(model);
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
-    TAutomationObject shape =
-        GetItem(*GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 1);
+    TAutomationObject shape = GetItem(
+        *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 1);
     GetInt32(*shape, "Type");
-    EXPECT_EQ(corel.Calls().back().Text(),
-              "Application.ActiveDocument.SelectionRange(1) Get Type");
+    EXPECT_EQ(corel.Calls().back().Text(), "Application.ActiveDocument.SelectionRange(1) Get Type");
 }
 
 } // namespace

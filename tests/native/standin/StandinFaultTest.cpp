@@ -12,8 +12,8 @@ namespace kandilor {
 namespace {
 
 TStandinModel OneCurveModel() {
-    TStandinShape copy = StandinTextCopy("Kopya", 10, 0, 0,
-                                         TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build());
+    TStandinShape copy =
+        StandinTextCopy("Kopya", 10, 0, 0, TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build());
     return StandinModel(StandinDocument(
         "Çizim", kStandinUnitMillimetre,
         {StandinCurveShape("A", TStandinPathBuilder().MoveTo(0, 0).LineTo(4, 0).Build()),
@@ -23,7 +23,7 @@ TStandinModel OneCurveModel() {
 TEST(StandinFaultTest, FailsTheChosenCallWithAnAutomationError) {
     TStandinCorel corel(OneCurveModel());
     corel.FailCall(3, TStandinFault::Automation("Sunucu meşgul", kRpcEDisconnected));
-    TAutomationObject application = corel.Connect("CorelDRAW.Application"); // call 1
+    TAutomationObject application = corel.Connect("CorelDRAW.Application");   // call 1
     TAutomationObject documents = GetObjectMember(*application, "Documents"); // call 2
     try {
         documents->Get("Count"); // call 3
@@ -63,7 +63,8 @@ TEST(StandinFaultTest, FailsTheConnection) {
 
 TEST(StandinFaultTest, AnswersAWrongTypedValue) {
     TStandinCorel corel(OneCurveModel());
-    corel.FailMember("Unit", TStandinFault::Returning([] { return TAutomationValue::String("mm"); }));
+    corel.FailMember("Unit",
+                     TStandinFault::Returning([] { return TAutomationValue::String("mm"); }));
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
     TAutomationObject document = GetObjectMember(*application, "ActiveDocument");
     const TAutomationValue unit = document->Get("Unit");
@@ -76,8 +77,8 @@ TEST(StandinFaultTest, ReplacedCreateDocumentFromMakesNoDocument) {
     corel.FailMember("CreateDocumentFrom",
                      TStandinFault::Returning([] { return TAutomationValue::Null(); }));
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
-    TAutomationObject text =
-        GetItem(*GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
+    TAutomationObject text = GetItem(
+        *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
     EXPECT_EQ(text->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}).Kind(),
               TValueKind::Null);
     EXPECT_TRUE(corel.TemporaryDocuments().empty());
@@ -87,8 +88,8 @@ TEST(StandinFaultTest, WrongValueForACallWithoutResultStillActs) {
     TStandinCorel corel(OneCurveModel());
     corel.FailMember("Close", TStandinFault::Returning([] { return TAutomationValue::Int32(1); }));
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
-    TAutomationObject text =
-        GetItem(*GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
+    TAutomationObject text = GetItem(
+        *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
     TAutomationObject temporary =
         ToObject(text->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}));
     temporary->CallNoResult("Close", {});
@@ -104,7 +105,8 @@ TEST(StandinFaultTest, CurveInfoFetchComesBackEmptyInsteadOfRaising) {
         corel.FailMember("GetCurveInfo", fault);
         TAutomationObject application = corel.Connect("CorelDRAW.Application");
         TAutomationObject shape = GetItem(
-            *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 1);
+            *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"),
+            1);
         TAutomationObject subPath =
             GetItem(*GetObjectMember(*GetObjectMember(*shape, "Curve"), "SubPaths"), 1);
         EXPECT_TRUE(subPath->FetchCurveInfo().empty());
@@ -121,8 +123,9 @@ TEST(StandinFaultTest, CurveInfoOnAnythingButASubPathIsEmpty) {
 
 TEST(StandinFaultTest, FirstMatchingRuleDecides) {
     TStandinCorel corel(OneCurveModel());
-    corel.FailWhen([](const TStandinCall& Call) { return Call.Class == TStandinObjectClass::Documents; },
-                   TStandinFault::Automation("ilk", kEFail));
+    corel.FailWhen(
+        [](const TStandinCall& Call) { return Call.Class == TStandinObjectClass::Documents; },
+        TStandinFault::Automation("ilk", kEFail));
     corel.FailMember("Count", TStandinFault::Conversion("ikinci"));
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
     TAutomationObject documents = GetObjectMember(*application, "Documents");
