@@ -1,0 +1,68 @@
+#pragma once
+// Reads an SVG file into the drawing model the stand-in CorelDRAW serves.
+//
+// The document takes its unit from the root width (mm, cm, in, pt; mm for
+// px, pc, none), its page from width and height, and maps user space through
+// viewBox and preserveAspectRatio into that unit, px being 1/96 in; y is
+// flipped so the page's bottom-left corner is the origin. Top-level graphic
+// elements become the shapes: g and a as groups (Inkscape layers dissolve
+// into their parent), path, line and polyline as curves, polygon, rect,
+// circle and ellipse, image as a bitmap, text with its tspans and its glyph
+// outlines. Definitions, metadata and editor data are ignored; what cannot
+// be drawn faithfully (use, switch, nested svg, foreignObject, textPath,
+// malformed data) is skipped and listed in the document's Skipped.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "standin/svg/SvgModel.h"
+
+namespace kandilor {
+
+// Throws ESvgError "SVG dosyası okunamadı: <file>: <reason>" when the file
+// is missing, unreadable, too large, not XML, not SVG, has no usable page,
+// or would exceed the document limits below. The file is named as given;
+// the document's Name is its last component.
+TSvgDocument LoadSvgDocument(const std::filesystem::path& File);
+
+// The same for text already in memory; Name becomes the document's name and
+// labels the errors.
+TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name);
+
+inline constexpr const char* kSvgReadFailedPrefix = "SVG dosyası okunamadı: ";
+
+// Limits that keep any input from exhausting memory or the stack.
+inline constexpr std::uintmax_t kMaxSvgFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxSvgTags = 500000;
+inline constexpr std::size_t kMaxSvgAttributes = 2000000;
+
+// Reasons of a failed read.
+inline constexpr const char* kSvgFileMissing = "dosya bulunamadı";
+inline constexpr const char* kSvgNotAFile = "bu bir dosya değil";
+inline constexpr const char* kSvgFileUnreadable = "dosya okunamadı";
+inline constexpr const char* kSvgFileTooLarge = "dosya çok büyük (en fazla 64 MB)";
+inline constexpr const char* kSvgTooManyTags = "dosyada çok fazla öğe var";
+inline constexpr const char* kSvgXmlErrorPrefix = "XML hatası, satır ";
+inline constexpr const char* kSvgNotSvg = "kök öğe svg değil";
+inline constexpr const char* kSvgNoPageSize =
+    "sayfa boyutu belirlenemiyor: width ve height ya da viewBox gerekli";
+inline constexpr const char* kSvgBadPageSize = "sayfa boyutu sıfırdan büyük ve sınırlı olmalı";
+inline constexpr const char* kSvgRootTransform = "kök svg öğesindeki transform desteklenmiyor";
+inline constexpr const char* kSvgTooManyShapes = "çizimde çok fazla nesne var (en fazla 250000)";
+
+// Reasons of a skipped element.
+inline constexpr const char* kSvgSkipUnsupported = "desteklenmeyen öğe";
+inline constexpr const char* kSvgSkipTooDeep = "iç içe geçme sınırı aşıldı (256)";
+inline constexpr const char* kSvgSkipSingular = "dönüşüm tekil: çizim bir çizgiye iner";
+inline constexpr const char* kSvgSkipNothingToDraw = "çizilecek bir şey yok";
+inline constexpr const char* kSvgSkipOutOfRange = "koordinatlar sınırın dışında";
+inline constexpr const char* kSvgSkipImageSize = "resmin genişliği ve yüksekliği verilmemiş";
+inline constexpr const char* kSvgSkipBadPathPrefix = "geçersiz yol verisi, karakter ";
+
+// "geçersiz <attribute> değeri", for attributes and style properties alike.
+std::string SvgInvalidValueReason(std::string_view Attribute);
+
+} // namespace kandilor

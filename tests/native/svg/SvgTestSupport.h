@@ -1,0 +1,40 @@
+#pragma once
+// Shared helpers of the SVG suites.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "standin/svg/SvgModel.h"
+
+namespace kandilor {
+
+inline void PrintTo(const TSvgSkippedElement& Skipped, std::ostream* Out) {
+    *Out << '{' << Skipped.Element << ", " << Skipped.Id << ", " << Skipped.Reason << '}';
+}
+
+} // namespace kandilor
+
+namespace kandilor::test {
+
+inline std::filesystem::path FixturePath(const std::string& Name) {
+    return std::filesystem::path(KANDILOR_FIXTURES_DIR) / Name;
+}
+
+// A document of Width x Height millimetres whose user unit is one
+// millimetre, holding Body.
+inline std::string MillimetreSvg(const std::string& Body, int Width = 100, int Height = 100) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(Width) +
+           "mm' height='" + std::to_string(Height) + "mm' viewBox='0 0 " + std::to_string(Width) +
+           " " + std::to_string(Height) + "'>" + Body + "</svg>";
+}
+
+// Every shape of the tree, depth first.
+template <typename TVisit> void ForEachShape(const std::vector<TSvgShape>& Shapes, TVisit&& Visit) {
+    for (const TSvgShape& shape : Shapes) {
+        Visit(shape);
+        ForEachShape(shape.Members, Visit);
+    }
+}
+
+} // namespace kandilor::test
