@@ -431,7 +431,7 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
             throw ESvgSkip(Error.what());
         }
         CheckRange(shape.Text.Outlines);
-        const std::size_t segments = SegmentCount(shape.Text.Outlines);
+        const std::size_t segments = SegmentCount(shape.Text.Outlines) + shape.Text.Spans.size();
         if (segments > FSegmentBudget) {
             throw ESvgLimit(kTooManySegmentsReason);
         }

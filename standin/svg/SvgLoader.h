@@ -36,7 +36,7 @@ inline constexpr const char* kSvgReadFailedPrefix = "SVG dosyası okunamadı: ";
 
 // Limits that keep any input from exhausting memory or the stack.
 inline constexpr std::uintmax_t kMaxSvgFileBytes = 64u * 1024u * 1024u;
-inline constexpr std::size_t kMaxSvgTags = 500000;
+inline constexpr std::size_t kMaxSvgTags = kMaxSvgSkipped; // each skipped element is a tag
 inline constexpr std::size_t kMaxSvgAttributes = 2000000;
 
 // Reasons of a failed read.

@@ -25,9 +25,10 @@ inline constexpr std::int32_t kUnitPoint = 14;
 double MillimetresPerUnit(std::int32_t Unit);
 
 // Limits of one document, so that no file, SVG or model, can exhaust memory
-// or the stack.
+// or the stack. Text spans count against the segments.
 inline constexpr std::size_t kMaxSvgSegments = 1000000;
 inline constexpr std::size_t kMaxSvgShapes = 250000;
+inline constexpr std::size_t kMaxSvgSkipped = 500000;
 inline constexpr int kMaxSvgNesting = 256;
 inline constexpr double kMaxSvgCoordinate = 1e9; // document units
 

@@ -31,9 +31,12 @@ bool NearlyEqual(const TSvgPoint& A, const TSvgPoint& B) {
 
 std::size_t SvgArcPieces(double LargerRadius, double Sweep, double Tolerance) {
     constexpr std::size_t kMaxPieces = 4096;
+    if (!(std::abs(Sweep) <= 2 * kPi + 1e-9)) {
+        return 1; // only overflowed input gets here; the range check rejects it later
+    }
     const double tolerance = std::min(Tolerance, 1e-6 * LargerRadius);
-    auto pieces = static_cast<std::size_t>(std::ceil(std::abs(Sweep) / (kPi / 2) - 1e-12));
-    pieces = std::max<std::size_t>(pieces, 1);
+    auto pieces =
+        static_cast<std::size_t>(std::max(1.0, std::ceil(std::abs(Sweep) / (kPi / 2) - 1e-12)));
     while (pieces < kMaxPieces &&
            LargerRadius * UnitArcError(Sweep / static_cast<double>(pieces)) > tolerance) {
         ++pieces;

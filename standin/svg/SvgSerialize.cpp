@@ -208,6 +208,12 @@ public:
         }
         --FShapes;
     }
+    void TakeSkipped() {
+        if (FSkipped == 0) {
+            Fail("çok fazla atlanan öğe");
+        }
+        --FSkipped;
+    }
 
 private:
     std::string_view FText;
@@ -218,6 +224,7 @@ private:
     std::vector<TToken> FTokens;
     std::size_t FSegments = kMaxSvgSegments;
     std::size_t FShapes = kMaxSvgShapes;
+    std::size_t FSkipped = kMaxSvgSkipped;
 };
 
 void TReader::NextLine() {
@@ -412,7 +419,7 @@ TSvgShape ReadShape(TReader& In, int Depth) {
         const long long spans = In.Integer(1, 0, kMaxCount);
         shape.Text.Transform = TSvgMatrix{In.Number(2), In.Number(3), In.Number(4),
                                           In.Number(5), In.Number(6), In.Number(7)};
-        In.TakeSegments(spans); // spans are bounded like segments
+        In.TakeSegments(spans); // as the loader counts them
         for (long long i = 0; i < spans; ++i) {
             In.NextLine();
             In.Expect("span", 11);
@@ -506,7 +513,7 @@ TSvgDocument ReadSvgModel(std::string_view Text, const std::string& SourceName) 
         document.Shapes.push_back(ReadShape(in, 1));
     }
     for (long long i = 0; i < skipped; ++i) {
-        in.TakeShape(); // skipped elements are bounded like shapes
+        in.TakeSkipped();
         in.Expect("skipped", 3);
         document.Skipped.push_back(TSvgSkippedElement{in.String(1), in.String(2), in.String(3)});
         in.NextLine();

@@ -592,6 +592,16 @@ TEST(SvgLimits, TooManySegmentsEndTheRead) {
               "parçası)");
 }
 
+TEST(SvgLimits, TooManyShapesEndTheRead) {
+    std::string xml = kRoot + "viewBox='0 0 10 10'>";
+    for (std::size_t i = 0; i < kMaxSvgShapes / 2 + 1; ++i) {
+        xml += "<g><path d='M0 0L1 1'/></g>";
+    }
+    xml += "</svg>";
+    EXPECT_EQ(ParseError(xml),
+              "SVG dosyası okunamadı: Tabela.svg: çizimde çok fazla nesne var (en fazla 250000)");
+}
+
 TEST(SvgLimits, ArcsAndHugeNumbersStayBounded) {
     // A huge arc radius with a tiny tolerance may not explode the piece count.
     const TSvgDocument document = Load("<path d='M0 0 A 6e8 6e8 0 1 1 0.001 0'/>"
