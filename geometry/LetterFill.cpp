@@ -36,6 +36,37 @@ std::size_t Depth(const std::vector<std::int32_t>& parents, std::size_t i) {
     return depth;
 }
 
+// Depth for every contour, each parent step taken once, so that deep nesting
+// (rings within rings) costs no more than shallow. A walk that runs into a
+// cycle, which the parent rules rule out, falls back to the bounded walk for
+// every contour that leads into it.
+std::vector<std::size_t> Depths(const std::vector<std::int32_t>& parents) {
+    const std::size_t count = parents.size();
+    constexpr std::size_t unknown = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> depths(count, unknown);
+    std::vector<bool> bounded(count, false);
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < count; ++i) {
+        path.clear();
+        std::size_t k = i;
+        while (depths[k] == unknown && parents[k] >= 0 && path.size() <= count) {
+            path.push_back(k);
+            k = static_cast<std::size_t>(parents[k]);
+        }
+        if (path.size() > count || (depths[k] != unknown && bounded[k])) {
+            depths[i] = Depth(parents, i);
+            bounded[i] = true;
+            continue;
+        }
+        if (depths[k] == unknown)
+            depths[k] = 0; // a contour without parent
+        std::size_t depth = depths[k];
+        for (auto step = path.rbegin(); step != path.rend(); ++step)
+            depths[*step] = ++depth;
+    }
+    return depths;
+}
+
 // The direct counters of every contour, each list in contour order.
 struct TCounters {
     std::vector<std::size_t> Start; // counters of i: Index[Start[i] .. Start[i + 1])
@@ -130,6 +161,7 @@ void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double Ro
     std::vector<double> crossings;
     const std::vector<std::int32_t> parents = FindParents(Shape, crossings);
     const TCounters counters(parents);
+    const std::vector<std::size_t> depths = Depths(parents);
     TRowSweep sweep;
 
     for (std::size_t i = 0; i < Shape.size(); ++i) {
@@ -140,12 +172,18 @@ void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double Ro
         // Also skips a NaN height, which can make no row.
         if (!(h > 0))
             continue;
-        if (Depth(parents, i) % 2 == 1)
+        if (depths[i] % 2 == 1)
             continue; // a counter
 
         if (h / RowPitch > kMaxRowsPerLetter)
             throw ERangeError(kTooManyRowsMessage);
         const std::int32_t rows = CountFor(h / RowPitch);
+
+        // Room for a run per row at least, growing geometrically and never
+        // beyond the runs limit, which the list cannot pass.
+        const std::size_t wanted = std::min(Runs.size() + static_cast<std::size_t>(rows), kMaxRuns);
+        if (wanted > Runs.capacity())
+            Runs.reserve(std::min(std::max(wanted, 2 * Runs.capacity()), kMaxRuns));
 
         // The body first, then its direct counters in contour order: the
         // order in which the crossings reach the sort.

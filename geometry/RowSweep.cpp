@@ -24,6 +24,11 @@ void TRowSweep::AddContour(const TContour& Contour) {
     const double bottom = std::isnan(Contour.Bounds.Bottom) ? -inf : Contour.Bounds.Bottom;
     const double top = std::isnan(Contour.Bounds.Top) ? inf : Contour.Bounds.Top;
 
+    // Room for every edge, growing geometrically over many counters.
+    const std::size_t wanted = FEdges.size() + Contour.Points.size();
+    if (wanted > FEdges.capacity())
+        FEdges.reserve(std::max(wanted, 2 * FEdges.capacity()));
+
     const TPointMm* previous = &Contour.Points.back();
     for (const TPointMm& current : Contour.Points) {
         const std::size_t order = FOrder++;
@@ -47,7 +52,7 @@ void TRowSweep::AddCrossings(double Y, std::vector<double>& Crossings) {
     if (std::isnan(Y))
         return;
     if (!FStarted) {
-        std::sort(FEdges.begin(), FEdges.end(),
+        std::stable_sort(FEdges.begin(), FEdges.end(),
                   [](const TEdge& a, const TEdge& b) { return a.Low < b.Low; });
         FStarted = true;
     }

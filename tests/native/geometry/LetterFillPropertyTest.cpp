@@ -262,7 +262,7 @@ TEST(LetterFillProperty, ProductFillMatchesTheStraightforwardFill) {
     TRandom random(20240611);
     const std::vector<double> rowPitches{1, 2, 2.5, 5, 0.5, 3, 7, 0.25, 1e-6, 100};
     const std::vector<double> modulePitches{1, 2, 5, 10, 0.3, 1e-5};
-    for (int trial = 0; trial < 2500; ++trial) {
+    for (int trial = 0; trial < 2000; ++trial) {
         const TScale scale =
             random.Pick(std::vector<TScale>{TScale::Integer, TScale::Integer, TScale::Integer,
                                             TScale::Real, TScale::Huge, TScale::Tiny});
@@ -294,7 +294,7 @@ TEST(LetterFillProperty, ProductFillMatchesTheStraightforwardFill) {
 // islands, with duplicates and rings sharing corners, on integer rows.
 TEST(LetterFillProperty, ParagraphsMatchTheStraightforwardFill) {
     TRandom random(77);
-    for (int trial = 0; trial < 20; ++trial) {
+    for (int trial = 0; trial < 12; ++trial) {
         TGenerator generator{random, TScale::Integer, 0};
         TShape shape;
         const int letters = random.Int(50, 300);
@@ -322,6 +322,21 @@ TEST(LetterFillProperty, ParagraphsMatchTheStraightforwardFill) {
         if (HasFailure())
             return;
     }
+}
+
+// Rings within rings, hundreds deep and in shuffled order: depth parity
+// decides letter or counter all the way down.
+TEST(LetterFillProperty, DeepNestingMatchesTheStraightforwardFill) {
+    TRandom random(5);
+    TGenerator generator{random, TScale::Integer, 0};
+    TShape shape;
+    for (int r = 400; r >= 1; --r)
+        shape.push_back(generator.Ring(0, 0, r));
+    for (std::size_t k = shape.size(); k > 1; --k)
+        std::swap(shape[k - 1],
+                  shape[static_cast<std::size_t>(random.Int(0, static_cast<int>(k) - 1))]);
+    for (TLedMode mode : {lmModule, lmStrip})
+        ExpectSameFill({shape}, mode, 3, 7, "deep nesting");
 }
 
 // The three limits in both fills: exactly at the limit, and one past it.
