@@ -502,7 +502,7 @@ TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name) {
 }
 
 TSvgDocument LoadSvgDocument(const std::filesystem::path& File) {
-    const std::string label = File.string();
+    const std::string label = SvgPathText(File);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(File, error);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -544,7 +544,7 @@ TSvgDocument LoadSvgDocument(const std::filesystem::path& File) {
     if (in.bad()) {
         FailRead(label, kSvgFileUnreadable);
     }
-    return Parse(content, File.filename().string(), label);
+    return Parse(content, SvgPathText(File.filename()), label);
 }
 
 } // namespace kandilor

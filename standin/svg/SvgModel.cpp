@@ -34,6 +34,14 @@ TSvgMatrix TSvgMatrix::Compose(const TSvgMatrix& Outer, const TSvgMatrix& Inner)
                       Outer.B * Inner.E + Outer.D * Inner.F + Outer.F};
 }
 
+std::string SvgTextContent(const TSvgText& Text) {
+    std::string content;
+    for (const TSvgTextSpan& span : Text.Spans) {
+        content += span.Content;
+    }
+    return content;
+}
+
 TSvgPoint SvgSegmentStart(const TSvgSubPath& SubPath, std::size_t Index) {
     return Index == 0 ? SubPath.Start : SubPath.Segments[Index - 1].End;
 }

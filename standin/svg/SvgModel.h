@@ -131,6 +131,9 @@ struct TSvgText {
     friend bool operator==(const TSvgText&, const TSvgText&) = default;
 };
 
+// The characters of every span in order, as one string.
+std::string SvgTextContent(const TSvgText& Text);
+
 // The image's corners in document coordinates, in the order (x, y),
 // (x + width, y), (x + width, y + height), (x, y + height) of its own
 // user space: top-left, top-right, bottom-right, bottom-left as drawn.

@@ -528,7 +528,7 @@ void SaveSvgModelFile(const std::filesystem::path& File, const TSvgDocument& Doc
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out) {
-        throw ESvgError(std::string(kSvgModelWriteFailedPrefix) + File.string() +
+        throw ESvgError(std::string(kSvgModelWriteFailedPrefix) + SvgPathText(File) +
                         ": dosya yazılamadı");
     }
 }
@@ -538,21 +538,21 @@ TSvgDocument LoadSvgModelFile(const std::filesystem::path& File) {
     constexpr std::uintmax_t kMaxModelBytes = 512u * 1024u * 1024u;
     std::error_code error;
     if (std::filesystem::file_size(File, error) > kMaxModelBytes && !error) {
-        throw ESvgError(std::string(kSvgModelReadFailedPrefix) + File.string() +
+        throw ESvgError(std::string(kSvgModelReadFailedPrefix) + SvgPathText(File) +
                         ": dosya çok büyük");
     }
     std::ifstream in(File, std::ios::binary);
     if (!in) {
-        throw ESvgError(std::string(kSvgModelReadFailedPrefix) + File.string() +
+        throw ESvgError(std::string(kSvgModelReadFailedPrefix) + SvgPathText(File) +
                         ": dosya açılamadı");
     }
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) {
-        throw ESvgError(std::string(kSvgModelReadFailedPrefix) + File.string() +
+        throw ESvgError(std::string(kSvgModelReadFailedPrefix) + SvgPathText(File) +
                         ": dosya okunamadı");
     }
-    return ReadSvgModel(content.str(), File.string());
+    return ReadSvgModel(content.str(), SvgPathText(File));
 }
 
 } // namespace kandilor

@@ -383,6 +383,7 @@ TEST(SvgTextElements, SpansCollapseWhiteSpaceAndKeepPositions) {
     EXPECT_EQ(spans[2].DY, 2);
     EXPECT_FALSE(spans[2].HasX);
     EXPECT_EQ(spans[3].Content, " e");
+    EXPECT_EQ(SvgTextContent(document.Shapes[0].Text), "Ab c d e");
     for (const TSvgTextSpan& span : spans) {
         EXPECT_EQ(span.FontFamily, "Serif");
         EXPECT_DOUBLE_EQ(span.FontSize, 16);
@@ -502,6 +503,15 @@ TEST(SvgFailures, FilesThatCannotBeReadNameFileAndReason) {
     EXPECT_EQ(ReadError(broken), "SVG dosyası okunamadı: " + broken.string() +
                                      ": XML hatası, satır 5: bitiş etiketi açılan etiketle "
                                      "eşleşmiyor");
+}
+
+TEST(SvgFailures, DocumentIsNamedAfterTheFile) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / u8"kandilor Çiçek Tabela.svg";
+    std::filesystem::copy_file(FixturePath("svg-units-mm.svg"), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(LoadSvgDocument(file).Name, "kandilor Çiçek Tabela.svg");
+    std::filesystem::remove(file);
 }
 
 TEST(SvgFailures, OversizedFileIsRefusedBeforeParsing) {
