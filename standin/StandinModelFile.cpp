@@ -1,0 +1,612 @@
+#include "standin/StandinModelFile.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "standin/StandinBuilder.h"
+
+namespace kandilor {
+
+namespace {
+
+// Counts larger than this are refused before anything is built from them.
+constexpr std::uint64_t kMaxCount = 1'000'000'000;
+
+constexpr std::string_view kCurveFields[] = {"Curve", "DisplayCurve", "ConvertedCurve"};
+
+// Length of the valid UTF-8 sequence starting at Text[At], or 0 when the
+// bytes there are no such sequence (overlong forms and surrogates included).
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t At) {
+    const auto byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
+    const unsigned char lead = byte(At);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (At + length > Text.size())
+        return 0;
+    if (byte(At + 1) < low || byte(At + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(At + i) < 0x80 || byte(At + i) > 0xBF)
+            return 0;
+    return length;
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendHexByte(std::string& Out, unsigned char Byte) {
+    Out += kHexDigits[Byte >> 4];
+    Out += kHexDigits[Byte & 0xF];
+}
+
+int HexValue(char C) {
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    return -1;
+}
+
+std::string PathText(const std::filesystem::path& File) {
+    const std::u8string text = File.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// ---- writing ----
+
+class TWriter {
+public:
+    std::string Take() { return std::move(FOut); }
+
+    void Begin(int Depth, std::string_view Keyword) {
+        FOut.append(static_cast<std::size_t>(Depth) * 2, ' ');
+        FOut += Keyword;
+    }
+    void End() { FOut += '\n'; }
+
+    void Word(std::string_view Text) {
+        FOut += ' ';
+        FOut += Text;
+    }
+    void Integer(std::int64_t Value) { Word(std::to_string(Value)); }
+    void Count(std::size_t Value) { Word(std::to_string(Value)); }
+
+    void Number(double Value) {
+        char buffer[64];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Value);
+        if (error != std::errc{})
+            throw EStandinModelError(std::string(kStandinModelWriteFailed) + "sayı yazılamadı");
+        Word(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+
+    void Point(const TStandinPoint& Value) {
+        Number(Value.X);
+        Number(Value.Y);
+    }
+
+    void String(std::string_view Text) {
+        FOut += " \"";
+        std::size_t at = 0;
+        while (at < Text.size()) {
+            const char c = Text[at];
+            const std::size_t length = Utf8SequenceLength(Text, at);
+            if (length > 1) {
+                FOut.append(Text.substr(at, length));
+                at += length;
+                continue;
+            }
+            ++at;
+            switch (c) {
+            case '"':
+                FOut += "\\\"";
+                break;
+            case '\\':
+                FOut += "\\\\";
+                break;
+            case '\n':
+                FOut += "\\n";
+                break;
+            case '\r':
+                FOut += "\\r";
+                break;
+            case '\t':
+                FOut += "\\t";
+                break;
+            default: {
+                const auto byte = static_cast<unsigned char>(c);
+                if (length == 1 && byte >= 0x20 && byte != 0x7F) {
+                    FOut += c;
+                } else {
+                    FOut += "\\x";
+                    AppendHexByte(FOut, byte);
+                }
+            }
+            }
+        }
+        FOut += '"';
+    }
+
+private:
+    std::string FOut;
+};
+
+void WriteCurveInfo(TWriter& Out, const TStandinSubPath& SubPath) {
+    if (SubPath.CurveInfo.empty()) {
+        Out.Word("none");
+        return;
+    }
+    if (SubPath.CurveInfo == EncodeCurveInfo(CurveElementsOf(SubPath))) {
+        Out.Word("derived");
+        return;
+    }
+    std::string hex = "bytes:";
+    for (std::byte b : SubPath.CurveInfo)
+        AppendHexByte(hex, static_cast<unsigned char>(b));
+    Out.Word(hex);
+}
+
+void WriteCurve(TWriter& Out, int Depth, std::string_view Field, const TStandinCurve& Curve) {
+    Out.Begin(Depth, "curve");
+    Out.Word(Field);
+    Out.Count(Curve.SubPaths.size());
+    Out.End();
+    for (const TStandinSubPath& subPath : Curve.SubPaths) {
+        Out.Begin(Depth + 1, "subpath");
+        Out.Word(subPath.Closed ? "1" : "0");
+        Out.Number(subPath.Length);
+        Out.Point(subPath.Start);
+        Out.Count(subPath.Segments.size());
+        WriteCurveInfo(Out, subPath);
+        Out.End();
+        for (const TStandinSegment& segment : subPath.Segments) {
+            Out.Begin(Depth + 2, "segment");
+            Out.Integer(segment.Type);
+            Out.Point(segment.StartingControlPoint);
+            Out.Point(segment.EndingControlPoint);
+            Out.Point(segment.End);
+            Out.End();
+        }
+    }
+}
+
+void WriteShape(TWriter& Out, int Depth, const TStandinShape& Shape) {
+    Out.Begin(Depth, "shape");
+    Out.Integer(Shape.Type);
+    Out.String(Shape.Name);
+    Out.Number(Shape.SizeWidth);
+    Out.Number(Shape.LeftX);
+    Out.Number(Shape.BottomY);
+    Out.Count(Shape.Shapes.size());
+    Out.End();
+    if (Shape.Curve)
+        WriteCurve(Out, Depth + 1, kCurveFields[0], *Shape.Curve);
+    if (Shape.DisplayCurve)
+        WriteCurve(Out, Depth + 1, kCurveFields[1], *Shape.DisplayCurve);
+    if (Shape.ConvertedCurve)
+        WriteCurve(Out, Depth + 1, kCurveFields[2], *Shape.ConvertedCurve);
+    if (Shape.Conversion) {
+        Out.Begin(Depth + 1, "conversion");
+        Out.Integer(Shape.Conversion->Unit);
+        Out.Count(Shape.Conversion->PageShapes.size());
+        Out.End();
+        for (const TStandinShape& copy : Shape.Conversion->PageShapes)
+            WriteShape(Out, Depth + 2, copy);
+    }
+    for (const TStandinShape& member : Shape.Shapes)
+        WriteShape(Out, Depth + 1, member);
+}
+
+// ---- reading ----
+
+struct TToken {
+    std::string Text;
+    bool Quoted = false;
+};
+
+struct TRecord {
+    std::size_t Line = 0;
+    std::vector<TToken> Tokens;
+};
+
+class TReader {
+public:
+    TReader(std::string_view Text, const std::string& SourceName)
+        : FText(Text), FSource(SourceName) {}
+
+    TStandinModel ReadModel() {
+        TRecord header = Next();
+        if (header.Tokens.size() != 2 || header.Tokens[0].Quoted ||
+            header.Tokens[0].Text != kStandinModelMagic)
+            Fail(header.Line, "model dosyası başlığı yok");
+        if (header.Tokens[1].Text != std::to_string(kStandinModelVersion))
+            Fail(header.Line, "sürüm " + header.Tokens[1].Text + " desteklenmiyor");
+
+        TRecord model = Expect("model", 2);
+        TStandinModel result;
+        const std::size_t documents = Count(model, 1);
+        if (!(model.Tokens[2].Text == "none" && !model.Tokens[2].Quoted))
+            result.ActiveDocument = Count(model, 2);
+        for (std::size_t i = 0; i < documents; ++i)
+            result.Documents.push_back(ReadDocument());
+
+        Expect("end", 0);
+        if (std::optional<TRecord> extra = TryNext())
+            Fail(extra->Line, "'end' satırından sonra metin var");
+        return result;
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t Line, const std::string& Reason) const {
+        throw EStandinModelError(std::string(kStandinModelReadFailed) + FSource + ": satır " +
+                                 std::to_string(Line) + ": " + Reason);
+    }
+
+    std::optional<TRecord> TryNext() {
+        if (FPeeked) {
+            std::optional<TRecord> record = std::move(FPeeked);
+            FPeeked.reset();
+            return record;
+        }
+        while (FAt < FText.size()) {
+            const std::size_t end = FText.find('\n', FAt);
+            std::string_view line = FText.substr(
+                FAt, end == std::string_view::npos ? std::string_view::npos : end - FAt);
+            FAt = end == std::string_view::npos ? FText.size() : end + 1;
+            ++FLine;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            TRecord record = Tokenize(line);
+            if (!record.Tokens.empty())
+                return record;
+        }
+        return std::nullopt;
+    }
+
+    TRecord Next() {
+        std::optional<TRecord> record = TryNext();
+        if (!record)
+            Fail(FLine + 1, "dosya beklenmedik yerde bitti");
+        return std::move(*record);
+    }
+
+    // The next record's keyword without taking it; empty at the end.
+    std::string_view PeekKeyword() {
+        if (!FPeeked)
+            FPeeked = TryNext();
+        if (!FPeeked || FPeeked->Tokens[0].Quoted)
+            return {};
+        return FPeeked->Tokens[0].Text;
+    }
+
+    TRecord Expect(std::string_view Keyword, std::size_t Fields) {
+        TRecord record = Next();
+        if (record.Tokens[0].Quoted || record.Tokens[0].Text != Keyword)
+            Fail(record.Line, "'" + std::string(Keyword) + "' bekleniyordu, '" +
+                                  record.Tokens[0].Text + "' bulundu");
+        if (record.Tokens.size() != Fields + 1)
+            Fail(record.Line, "'" + std::string(Keyword) + "' satırında " + std::to_string(Fields) +
+                                  " alan olmalı, " + std::to_string(record.Tokens.size() - 1) +
+                                  " var");
+        return record;
+    }
+
+    TRecord Tokenize(std::string_view Line) const {
+        TRecord record;
+        record.Line = FLine;
+        for (std::size_t at = 0; at < Line.size();) {
+            const std::size_t length = Utf8SequenceLength(Line, at);
+            if (length == 0)
+                Fail(FLine, "geçersiz UTF-8");
+            at += length;
+        }
+        std::size_t at = 0;
+        while (true) {
+            while (at < Line.size() && Line[at] == ' ')
+                ++at;
+            if (at >= Line.size())
+                return record;
+            TToken token;
+            if (Line[at] == '"') {
+                token.Quoted = true;
+                at = ReadString(Line, at + 1, token.Text);
+                if (at < Line.size() && Line[at] != ' ')
+                    Fail(FLine, "dizgiden sonra boşluk bekleniyordu");
+            } else {
+                const std::size_t end = Line.find(' ', at);
+                token.Text = std::string(Line.substr(at, end - at));
+                if (token.Text.find('"') != std::string::npos)
+                    Fail(FLine, "beklenmedik tırnak: " + token.Text);
+                at = end == std::string_view::npos ? Line.size() : end;
+            }
+            record.Tokens.push_back(std::move(token));
+        }
+    }
+
+    // Reads the string body after its opening quote; returns the index after
+    // the closing quote.
+    std::size_t ReadString(std::string_view Line, std::size_t At, std::string& Out) const {
+        while (At < Line.size()) {
+            const char c = Line[At++];
+            if (c == '"')
+                return At;
+            if (c != '\\') {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    Fail(FLine, "dizgide kaçışsız denetim karakteri");
+                Out += c;
+                continue;
+            }
+            if (At >= Line.size())
+                break;
+            const char escape = Line[At++];
+            switch (escape) {
+            case '"':
+            case '\\':
+                Out += escape;
+                break;
+            case 'n':
+                Out += '\n';
+                break;
+            case 'r':
+                Out += '\r';
+                break;
+            case 't':
+                Out += '\t';
+                break;
+            case 'x': {
+                const int high = At < Line.size() ? HexValue(Line[At]) : -1;
+                const int low = At + 1 < Line.size() ? HexValue(Line[At + 1]) : -1;
+                if (high < 0 || low < 0)
+                    Fail(FLine, "geçersiz \\x kaçışı");
+                Out += static_cast<char>(high * 16 + low);
+                At += 2;
+                break;
+            }
+            default:
+                Fail(FLine, std::string("geçersiz kaçış: \\") + escape);
+            }
+        }
+        Fail(FLine, "kapanmamış dizgi");
+    }
+
+    const TToken& Field(const TRecord& Record, std::size_t Index, bool Quoted) const {
+        const TToken& token = Record.Tokens[Index];
+        if (token.Quoted != Quoted)
+            Fail(Record.Line, Quoted ? "dizgi bekleniyordu: " + token.Text
+                                     : "tırnaksız değer bekleniyordu: \"" + token.Text + "\"");
+        return token;
+    }
+
+    double Number(const TRecord& Record, std::size_t Index) const {
+        const std::string& text = Field(Record, Index, false).Text;
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size())
+            Fail(Record.Line, "sayı değil: " + text);
+        return value;
+    }
+
+    TStandinPoint Point(const TRecord& Record, std::size_t Index) const {
+        return TStandinPoint{Number(Record, Index), Number(Record, Index + 1)};
+    }
+
+    std::int32_t Integer(const TRecord& Record, std::size_t Index) const {
+        const std::string& text = Field(Record, Index, false).Text;
+        std::int32_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size())
+            Fail(Record.Line, "32 bitlik tam sayı değil: " + text);
+        return value;
+    }
+
+    std::size_t Count(const TRecord& Record, std::size_t Index) const {
+        const std::string& text = Field(Record, Index, false).Text;
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size() || value > kMaxCount)
+            Fail(Record.Line, "geçersiz sayım: " + text);
+        return static_cast<std::size_t>(value);
+    }
+
+    bool Flag(const TRecord& Record, std::size_t Index) const {
+        const std::string& text = Field(Record, Index, false).Text;
+        if (text != "0" && text != "1")
+            Fail(Record.Line, "0 ya da 1 bekleniyordu: " + text);
+        return text == "1";
+    }
+
+    std::vector<std::byte> CurveInfo(const TRecord& Record, std::size_t Index,
+                                     const TStandinSubPath& SubPath) const {
+        const std::string& text = Field(Record, Index, false).Text;
+        if (text == "none")
+            return {};
+        if (text == "derived")
+            return EncodeCurveInfo(CurveElementsOf(SubPath));
+        constexpr std::string_view prefix = "bytes:";
+        if (text.compare(0, prefix.size(), prefix) != 0)
+            Fail(Record.Line, "eğri bilgisi none, derived ya da bytes: olmalı: " + text);
+        const std::string_view hex = std::string_view(text).substr(prefix.size());
+        if (hex.empty() || hex.size() % 2 != 0)
+            Fail(Record.Line, "eğri bilgisinin onaltılık baytları eksik");
+        std::vector<std::byte> bytes;
+        bytes.reserve(hex.size() / 2);
+        for (std::size_t i = 0; i < hex.size(); i += 2) {
+            const int high = HexValue(hex[i]);
+            const int low = HexValue(hex[i + 1]);
+            if (high < 0 || low < 0)
+                Fail(Record.Line, "eğri bilgisinde onaltılık olmayan rakam");
+            bytes.push_back(static_cast<std::byte>(high * 16 + low));
+        }
+        return bytes;
+    }
+
+    TStandinDocument ReadDocument() {
+        const TRecord record = Expect("document", 3);
+        TStandinDocument document;
+        document.Name = Field(record, 1, true).Text;
+        document.Unit = Integer(record, 2);
+        const std::size_t shapes = Count(record, 3);
+        for (std::size_t i = 0; i < shapes; ++i)
+            document.Selection.push_back(ReadShape(1));
+        return document;
+    }
+
+    TStandinShape ReadShape(int Depth) {
+        const TRecord record = Expect("shape", 6);
+        if (Depth > kStandinModelMaxNesting)
+            Fail(record.Line,
+                 "şekiller " + std::to_string(kStandinModelMaxNesting) + " düzeyden derin iç içe");
+        TStandinShape shape;
+        shape.Type = Integer(record, 1);
+        shape.Name = Field(record, 2, true).Text;
+        shape.SizeWidth = Number(record, 3);
+        shape.LeftX = Number(record, 4);
+        shape.BottomY = Number(record, 5);
+        const std::size_t members = Count(record, 6);
+
+        std::size_t nextField = 0;
+        while (PeekKeyword() == "curve") {
+            const TRecord curve = Expect("curve", 2);
+            const std::string& field = Field(curve, 1, false).Text;
+            std::size_t which = 0;
+            while (which < std::size(kCurveFields) && kCurveFields[which] != field)
+                ++which;
+            if (which == std::size(kCurveFields))
+                Fail(curve.Line, "bilinmeyen eğri alanı: " + field);
+            if (which < nextField)
+                Fail(curve.Line, "eğri alanı " + field + " tekrarlanmış ya da sırası bozuk");
+            nextField = which + 1;
+            std::optional<TStandinCurve>& target =
+                which == 0 ? shape.Curve : (which == 1 ? shape.DisplayCurve : shape.ConvertedCurve);
+            target = ReadCurve(Count(curve, 2));
+        }
+        if (PeekKeyword() == "conversion") {
+            const TRecord conversion = Expect("conversion", 2);
+            TStandinConversion value;
+            value.Unit = Integer(conversion, 1);
+            const std::size_t pageShapes = Count(conversion, 2);
+            for (std::size_t i = 0; i < pageShapes; ++i)
+                value.PageShapes.push_back(ReadShape(Depth + 1));
+            shape.Conversion = std::move(value);
+        }
+        for (std::size_t i = 0; i < members; ++i)
+            shape.Shapes.push_back(ReadShape(Depth + 1));
+        return shape;
+    }
+
+    TStandinCurve ReadCurve(std::size_t SubPaths) {
+        TStandinCurve curve;
+        for (std::size_t i = 0; i < SubPaths; ++i) {
+            const TRecord record = Expect("subpath", 6);
+            TStandinSubPath subPath;
+            subPath.Closed = Flag(record, 1);
+            subPath.Length = Number(record, 2);
+            subPath.Start = Point(record, 3);
+            const std::size_t segments = Count(record, 5);
+            for (std::size_t k = 0; k < segments; ++k) {
+                const TRecord line = Expect("segment", 7);
+                TStandinSegment segment;
+                segment.Type = Integer(line, 1);
+                segment.StartingControlPoint = Point(line, 2);
+                segment.EndingControlPoint = Point(line, 4);
+                segment.End = Point(line, 6);
+                subPath.Segments.push_back(segment);
+            }
+            // Derived curve info needs the segments, so it is read last.
+            subPath.CurveInfo = CurveInfo(record, 6, subPath);
+            curve.SubPaths.push_back(std::move(subPath));
+        }
+        return curve;
+    }
+
+    std::string_view FText;
+    const std::string& FSource;
+    std::size_t FAt = 0;
+    std::size_t FLine = 0;
+    std::optional<TRecord> FPeeked;
+};
+
+} // namespace
+
+std::string WriteStandinModel(const TStandinModel& Model) {
+    TWriter out;
+    out.Begin(0, kStandinModelMagic);
+    out.Integer(kStandinModelVersion);
+    out.End();
+    out.Begin(0, "model");
+    out.Count(Model.Documents.size());
+    if (Model.ActiveDocument)
+        out.Count(*Model.ActiveDocument);
+    else
+        out.Word("none");
+    out.End();
+    for (const TStandinDocument& document : Model.Documents) {
+        out.Begin(0, "document");
+        out.String(document.Name);
+        out.Integer(document.Unit);
+        out.Count(document.Selection.size());
+        out.End();
+        for (const TStandinShape& shape : document.Selection)
+            WriteShape(out, 1, shape);
+    }
+    out.Begin(0, "end");
+    out.End();
+    return out.Take();
+}
+
+TStandinModel ReadStandinModel(std::string_view Text, const std::string& SourceName) {
+    return TReader(Text, SourceName).ReadModel();
+}
+
+void SaveStandinModelFile(const std::filesystem::path& File, const TStandinModel& Model) {
+    const std::string text = WriteStandinModel(Model);
+    std::ofstream out(File, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        throw EStandinModelError(std::string(kStandinModelWriteFailed) + PathText(File));
+}
+
+TStandinModel LoadStandinModelFile(const std::filesystem::path& File) {
+    std::ifstream in(File, std::ios::binary);
+    if (!in)
+        throw EStandinModelError(std::string(kStandinModelReadFailed) + PathText(File) +
+                                 ": dosya açılamadı");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw EStandinModelError(std::string(kStandinModelReadFailed) + PathText(File) +
+                                 ": dosya okunamadı");
+    return ReadStandinModel(text.str(), PathText(File));
+}
+
+} // namespace kandilor

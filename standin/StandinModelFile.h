@@ -1,0 +1,58 @@
+#pragma once
+// A stand-in drawing as a versioned text file, exact to the bit: the Windows
+// servers load what was built or converted elsewhere (the SVG loader needs
+// libraries that Windows builds lack), and a drawing read back answers every
+// member exactly as the one written.
+//
+// Version 1, UTF-8, one record per line, tokens separated by spaces, leading
+// spaces only for the reader's eye:
+//   kandilor-standin-model 1
+//   model <documents> <active document index | none>
+//   document "<name>" <unit> <selected shapes>          then its shapes
+//   shape <type> "<name>" <size width> <left x> <bottom y> <members>
+//     curve <Curve | DisplayCurve | ConvertedCurve> <sub-paths>   (each present one, in this order)
+//       subpath <closed 0|1> <length> <start x> <start y> <segments> <curve info>
+//         segment <type> <start control x> <y> <end control x> <y> <end x> <y>
+//     conversion <unit> <page shapes>                  (when it has one), then the page shapes
+//     then the members
+//   end
+// Numbers are the shortest decimals that read back to the same double
+// ("nan", "inf" and "-0" included; a NaN keeps its sign, not its payload).
+// Strings stand in double quotes; \" \\ \n \r \t and \xHH escape, and every
+// byte that is not part of valid UTF-8 is written as \xHH, so any byte string
+// survives. Curve info is "derived" when it is exactly what the segments
+// encode (CurveElementsOf, EncodeCurveInfo), "none" when empty, else
+// "bytes:" and the bytes in hexadecimal.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "standin/StandinModel.h"
+
+namespace kandilor {
+
+inline constexpr const char* kStandinModelMagic = "kandilor-standin-model";
+inline constexpr int kStandinModelVersion = 1;
+// Groups nested deeper than this are refused: reading recurses per level.
+inline constexpr int kStandinModelMaxNesting = 256;
+
+inline constexpr const char* kStandinModelReadFailed = "Model dosyası okunamadı: ";
+inline constexpr const char* kStandinModelWriteFailed = "Model dosyası yazılamadı: ";
+
+// Reading or writing a model file failed; the message says where and why:
+// "Model dosyası okunamadı: <source>: satır <n>: <reason>".
+class EStandinModelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string WriteStandinModel(const TStandinModel& Model);
+// SourceName only names the text in error messages.
+TStandinModel ReadStandinModel(std::string_view Text, const std::string& SourceName);
+
+void SaveStandinModelFile(const std::filesystem::path& File, const TStandinModel& Model);
+TStandinModel LoadStandinModelFile(const std::filesystem::path& File);
+
+} // namespace kandilor
