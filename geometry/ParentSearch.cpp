@@ -50,6 +50,12 @@ struct TCellEntry {
     TCandidate Candidate;
 };
 
+// The box test that ContainsContour starts with: a candidate failing it
+// cannot contain the contour and is passed over without the call.
+bool BoxHolds(const TBoundsMm& o, const TBoundsMm& i) {
+    return o.Left <= i.Left && i.Right <= o.Right && o.Bottom <= i.Bottom && i.Top <= o.Top;
+}
+
 bool IsGridBox(const TBoundsMm& box) {
     return std::isfinite(box.Left) && std::isfinite(box.Right) && std::isfinite(box.Bottom) &&
            std::isfinite(box.Top) && box.Left <= box.Right && box.Bottom <= box.Top;
@@ -70,9 +76,17 @@ private:
         const TCandidate* End;
     };
 
+    // Moves the cursor to its first candidate whose box holds `box`; false
+    // when none is left.
+    bool Settle(TCursor& cursor, const TBoundsMm& box) const {
+        while (cursor.Next != cursor.End &&
+               !BoxHolds(FShape[static_cast<std::size_t>(cursor.Next->Index)].Bounds, box))
+            ++cursor.Next;
+        return cursor.Next != cursor.End;
+    }
     int LevelFor(double extent) const;
     std::uint64_t KeyOf(int level, double x, double y) const;
-    void AddCellCursors(int level, double x, double y, bool bounded, double area);
+    void AddCellCursors(int level, const TBoundsMm& box, bool bounded, double area);
     bool Accepts(std::int32_t j, std::int32_t i) {
         return j != i && ContainsContour(FShape[static_cast<std::size_t>(j)],
                                          FShape[static_cast<std::size_t>(i)], FCrossings);
@@ -84,6 +98,8 @@ private:
     std::vector<TCandidate> FOdd;            // candidates outside the grid, in search order
     std::vector<TCellEntry> FCells;          // grid candidates by cell, then in search order
     std::vector<TCandidate> FCellCandidates; // FCells without the keys
+    std::vector<std::uint64_t> FCellKeys;    // each filled cell once, ascending
+    std::vector<std::size_t> FCellStarts;    // where each cell starts in FCellCandidates
     std::vector<TCursor> FCursors;
     bool FHasGrid = false;
     double FOriginX = 0;
@@ -142,8 +158,14 @@ void TParentFinder::Build(const std::vector<std::int32_t>& closed) {
         return Before(a.Candidate, b.Candidate);
     });
     FCellCandidates.reserve(FCells.size());
-    for (const TCellEntry& e : FCells)
-        FCellCandidates.push_back(e.Candidate);
+    for (std::size_t e = 0; e < FCells.size(); ++e) {
+        if (e == 0 || FCells[e].Key != FCells[e - 1].Key) {
+            FCellKeys.push_back(FCells[e].Key);
+            FCellStarts.push_back(e);
+        }
+        FCellCandidates.push_back(FCells[e].Candidate);
+    }
+    FCellStarts.push_back(FCells.size());
 }
 
 // The finest level whose cells are at least twice the extent wide.
@@ -166,28 +188,28 @@ std::uint64_t TParentFinder::KeyOf(int level, double x, double y) const {
 // A box of extent e filed at a level lies within half a cell of its corner
 // cell, so a box holding the point has its corner in the point's cell or the
 // one to the left, below, or both.
-void TParentFinder::AddCellCursors(int level, double x, double y, bool bounded, double area) {
-    const std::uint64_t key = KeyOf(level, x, y);
+void TParentFinder::AddCellCursors(int level, const TBoundsMm& box, bool bounded, double area) {
+    const std::uint64_t key = KeyOf(level, box.Left, box.Bottom);
     const std::uint64_t cx = (key >> kCellBits) & ((1ull << kCellBits) - 1);
     const std::uint64_t cy = key & ((1ull << kCellBits) - 1);
     const std::uint64_t levelBits = static_cast<std::uint64_t>(level) << (2 * kCellBits);
     for (std::uint64_t dx = 0; dx <= 1 && dx <= cx; ++dx) {
         for (std::uint64_t dy = 0; dy <= 1 && dy <= cy; ++dy) {
             const std::uint64_t cell = levelBits | ((cx - dx) << kCellBits) | (cy - dy);
-            const auto range = std::equal_range(
-                FCells.begin(), FCells.end(), TCellEntry{cell, {0, 0}},
-                [](const TCellEntry& a, const TCellEntry& b) { return a.Key < b.Key; });
-            if (range.first == range.second)
+            const auto found = std::lower_bound(FCellKeys.begin(), FCellKeys.end(), cell);
+            if (found == FCellKeys.end() || *found != cell)
                 continue;
-            const TCandidate* first = FCellCandidates.data() + (range.first - FCells.begin());
-            const TCandidate* last = FCellCandidates.data() + (range.second - FCells.begin());
+            const auto at = static_cast<std::size_t>(found - FCellKeys.begin());
+            const TCandidate* first = FCellCandidates.data() + FCellStarts[at];
+            const TCandidate* last = FCellCandidates.data() + FCellStarts[at + 1];
             // A box holding another has at least its area: smaller ones are
             // passed over.
             if (bounded)
                 first = std::lower_bound(first, last, area,
                                          [](const TCandidate& c, double a) { return c.Area < a; });
-            if (first != last)
-                FCursors.push_back({first, last});
+            TCursor cursor{first, last};
+            if (Settle(cursor, box))
+                FCursors.push_back(cursor);
         }
     }
 }
@@ -211,10 +233,11 @@ std::int32_t TParentFinder::ParentOf(std::int32_t i) {
         const bool bounded = !std::isnan(area);
         for (int level = LevelFor(extent); level < kLevels; ++level)
             if (FUsedLevels & (1u << level))
-                AddCellCursors(level, box.Left, box.Bottom, bounded, area);
+                AddCellCursors(level, box, bounded, area);
     }
-    if (!FOdd.empty())
-        FCursors.push_back({FOdd.data(), FOdd.data() + FOdd.size()});
+    TCursor odd{FOdd.data(), FOdd.data() + FOdd.size()};
+    if (Settle(odd, box))
+        FCursors.push_back(odd);
 
     // Merge the cursors in search order; the first that contains wins.
     while (!FCursors.empty()) {
@@ -223,7 +246,8 @@ std::int32_t TParentFinder::ParentOf(std::int32_t i) {
             if (Before(*FCursors[k].Next, *FCursors[best].Next))
                 best = k;
         const std::int32_t j = FCursors[best].Next->Index;
-        if (++FCursors[best].Next == FCursors[best].End) {
+        ++FCursors[best].Next;
+        if (!Settle(FCursors[best], box)) {
             FCursors[best] = FCursors.back();
             FCursors.pop_back();
         }

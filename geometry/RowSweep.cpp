@@ -52,8 +52,14 @@ void TRowSweep::AddCrossings(double Y, std::vector<double>& Crossings) {
     if (std::isnan(Y))
         return;
     if (!FStarted) {
-        std::stable_sort(FEdges.begin(), FEdges.end(),
-                  [](const TEdge& a, const TEdge& b) { return a.Low < b.Low; });
+        // Small keys sort faster than whole edges; the index makes every key
+        // distinct, so no outline's order can slow the sort down.
+        FStarts.clear();
+        for (std::size_t e = 0; e < FEdges.size(); ++e)
+            FStarts.push_back(TStart{FEdges[e].Low, e});
+        std::sort(FStarts.begin(), FStarts.end(), [](const TStart& a, const TStart& b) {
+            return a.Low < b.Low || (a.Low == b.Low && a.Edge < b.Edge);
+        });
         FStarted = true;
     }
     const auto byOrder = [](const TEdge& a, const TEdge& b) { return a.Order < b.Order; };
@@ -61,9 +67,11 @@ void TRowSweep::AddCrossings(double Y, std::vector<double>& Crossings) {
     // Edges whose span the rows have reached; those lying wholly between two
     // rows are passed over.
     FEntering.clear();
-    for (; FNext < FEdges.size() && FEdges[FNext].Low <= Y; ++FNext)
-        if (Y < FEdges[FNext].High)
-            FEntering.push_back(FEdges[FNext]);
+    for (; FNext < FStarts.size() && FStarts[FNext].Low <= Y; ++FNext) {
+        const TEdge& edge = FEdges[FStarts[FNext].Edge];
+        if (Y < edge.High)
+            FEntering.push_back(edge);
+    }
     if (!FEntering.empty()) {
         std::sort(FEntering.begin(), FEntering.end(), byOrder);
         FMerged.clear();

@@ -36,11 +36,18 @@ private:
         std::size_t Order; // position in the crossings AddRowCrossings gives
     };
 
-    std::vector<TEdge> FEdges;  // waiting, sorted by Low once the rows start
+    // Where an edge's span starts; sorted by Low once the rows start.
+    struct TStart {
+        double Low;
+        std::size_t Edge; // index into FEdges
+    };
+
+    std::vector<TEdge> FEdges; // in Order
+    std::vector<TStart> FStarts;
     std::vector<TEdge> FActive; // crossed by the current row, sorted by Order
     std::vector<TEdge> FEntering;
     std::vector<TEdge> FMerged;
-    std::size_t FNext = 0; // first edge of FEdges not yet entered
+    std::size_t FNext = 0; // first of FStarts not yet entered
     std::size_t FOrder = 0;
     bool FStarted = false;
 };
