@@ -1,0 +1,107 @@
+#include "app/cli/CliOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "ui/LedProfiles.h"
+
+namespace kandilor {
+
+const char* const kCliUsage =
+    "Usage: kandilor-cli [OPTIONS] [DRAWING.svg]\n"
+    "Estimates the LEDs and the power supply of a sign, as the Kandilor window does.\n"
+    "Without DRAWING the live CorelDRAW selection is read (Windows only).\n"
+    "\n"
+    "  --profile N            LED profile N (0-4), as chosen in the window's list:\n"
+    "                         its mode and pitches; voltage and consumption emptied\n"
+    "  --module-pitch TEXT    --row-pitch TEXT    --voltage TEXT    --watts TEXT\n"
+    "  --reserve TEXT         each TEXT taken exactly as typed into that box\n"
+    "  --decimal-separator S  default: the user's regional settings\n"
+    "  --json                 one JSON object instead of text lines\n"
+    "  --preview FILE.svg     also write the preview as the window paints it\n"
+    "  --preview-size WxH     the preview box in pixels (default 667x317)\n"
+    "  --help, --version\n"
+    "\n"
+    "Profiles:\n";
+
+namespace {
+
+bool ParseInt(std::string_view text, std::int32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool ParseSize(std::string_view text, std::int32_t& width, std::int32_t& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+} // namespace
+
+TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
+    TCliParse result;
+    TCliOptions& o = result.Options;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        const std::string& arg = Args[i];
+        auto value = [&](std::optional<std::string>& target) {
+            if (i + 1 >= Args.size()) {
+                result.Error = arg + " needs a value";
+                return false;
+            }
+            target = Args[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.Help = true;
+        } else if (arg == "--version") {
+            o.Version = true;
+        } else if (arg == "--json") {
+            o.Json = true;
+        } else if (arg == "--profile") {
+            std::optional<std::string> text;
+            if (!value(text)) return result;
+            std::int32_t index = 0;
+            if (!ParseInt(*text, index) || !ProfileAt(index)) {
+                result.Error = "--profile takes a number from 0 to " +
+                               std::to_string(kLedProfiles.size() - 1);
+                return result;
+            }
+            o.Profile = index;
+        } else if (arg == "--module-pitch") {
+            if (!value(o.ModulePitchText)) return result;
+        } else if (arg == "--row-pitch") {
+            if (!value(o.RowPitchText)) return result;
+        } else if (arg == "--voltage") {
+            if (!value(o.VoltageText)) return result;
+        } else if (arg == "--watts") {
+            if (!value(o.WattsText)) return result;
+        } else if (arg == "--reserve") {
+            if (!value(o.ReserveText)) return result;
+        } else if (arg == "--decimal-separator") {
+            if (!value(o.DecimalSeparator)) return result;
+        } else if (arg == "--preview") {
+            if (!value(o.PreviewFile)) return result;
+        } else if (arg == "--preview-size") {
+            std::optional<std::string> text;
+            if (!value(text)) return result;
+            if (!ParseSize(*text, o.PreviewWidth, o.PreviewHeight)) {
+                result.Error = "--preview-size takes WIDTHxHEIGHT in pixels, e.g. 667x317";
+                return result;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            result.Error = "unknown option " + arg;
+            return result;
+        } else if (o.Drawing) {
+            result.Error = "only one drawing can be read at a time";
+            return result;
+        } else {
+            o.Drawing = arg;
+        }
+    }
+    return result;
+}
+
+} // namespace kandilor

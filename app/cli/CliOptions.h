@@ -1,0 +1,39 @@
+#pragma once
+// The command line of kandilor-cli.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kandilor {
+
+struct TCliOptions {
+    std::optional<int> Profile;
+    // Each text is taken exactly as if typed into that box, after the profile.
+    std::optional<std::string> ModulePitchText;
+    std::optional<std::string> RowPitchText;
+    std::optional<std::string> VoltageText;
+    std::optional<std::string> WattsText;
+    std::optional<std::string> ReserveText;
+    std::optional<std::string> DecimalSeparator;
+    bool Json = false;
+    std::optional<std::string> PreviewFile;
+    std::int32_t PreviewWidth = 667; // the preview box at the window's start size
+    std::int32_t PreviewHeight = 317;
+    bool Help = false;
+    bool Version = false;
+    std::optional<std::string> Drawing; // an SVG file; none reads the live selection
+};
+
+// The options, or the reason they cannot be used (a short sentence).
+struct TCliParse {
+    TCliOptions Options;
+    std::string Error;
+};
+
+TCliParse ParseCliOptions(const std::vector<std::string>& Args);
+
+extern const char* const kCliUsage;
+
+} // namespace kandilor
