@@ -25,10 +25,9 @@ set(CMAKE_C_FLAGS_INIT "${KANDILOR_WINDOWS_DEFINES}")
 set(CMAKE_CXX_FLAGS_INIT "${KANDILOR_WINDOWS_DEFINES}")
 set(CMAKE_RC_FLAGS_INIT "-DUNICODE -D_UNICODE")
 
-# -O2 rather than CMake's -O3 for Release: at -O3 GCC 12 inlines std::string
-# deep enough to raise false -Wrestrict alarms inside
-# libstdc++, which -Werror turns into failed builds.
-# (CMake appends its own -O3 to any *_INIT value, hence the cache entries.)
+# -O2 rather than CMake's -O3 for Release: at -O3 GCC 12 raises false
+# -Wrestrict alarms inside libstdc++'s std::string, which -Werror turns into
+# failed builds. (CMake appends its -O3 to any *_INIT value, hence the cache.)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags (C)")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags (C++)")
 

@@ -2,8 +2,9 @@
 # Fails when BINARY imports a DLL that is not part of Windows. Kandilor ships
 # as lone executables: a MinGW runtime DLL (libstdc++-6.dll,
 # libgcc_s_seh-1.dll, libwinpthread-1.dll) would be missing on the user's
-# machine. The system DLLs are those Wine implements, one file each in
-# SYSTEM_DLL_DIR.
+# machine. Wine's own DLL folder (SYSTEM_DLL_DIR) stands for the system DLLs;
+# it also holds a few redistributable ones (msvcp140.dll) that a MinGW program
+# never imports.
 foreach(var OBJDUMP BINARY SYSTEM_DLL_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckImports.cmake needs -D${var}=...")

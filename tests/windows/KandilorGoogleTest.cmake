@@ -8,7 +8,8 @@ if(NOT EXISTS "${KANDILOR_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
     "(Debian package googletest; scripts/setup installs it)")
 endif()
 
-# Static C runtime choice only matters to MSVC; say so for the record.
+# gtest_force_shared_crt concerns MSVC's runtime only; with MinGW the
+# toolchain's -static decides, and GoogleTest links into each suite.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
