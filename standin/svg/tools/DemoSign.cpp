@@ -93,6 +93,20 @@ std::string SvgPathDataFor(const TSvgCurve& Curve) {
     return data;
 }
 
+namespace {
+
+// A rounded rectangle as path data, clockwise on the page from its top edge.
+std::string RoundedRectPath(double x, double y, double w, double h, double r) {
+    const std::string radius = Format(r) + " " + Format(r) + " 0 0 1 ";
+    return "M " + Format(x + r) + " " + Format(y) + " H " + Format(x + w - r) + " A " + radius +
+           Format(x + w) + " " + Format(y + r) + " V " + Format(y + h - r) + " A " + radius +
+           Format(x + w - r) + " " + Format(y + h) + " H " + Format(x + r) + " A " + radius +
+           Format(x) + " " + Format(y + h - r) + " V " + Format(y + r) + " A " + radius +
+           Format(x + r) + " " + Format(y) + " Z";
+}
+
+} // namespace
+
 std::string MakeDemoSignSvg() {
     const auto letters = Letters();
     TSvgCurve whole;
@@ -112,8 +126,11 @@ std::string MakeDemoSignSvg() {
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
            "     width=\"1200mm\" height=\"400mm\" viewBox=\"0 0 1200 400\">\n";
     svg += "  <title>Çorba salonu tabelası</title>\n";
-    svg += "  <rect id=\"cerceve\" x=\"10\" y=\"10\" width=\"1180\" height=\"380\" rx=\"30\"\n"
-           "        fill=\"none\" stroke=\"#1d3557\" stroke-width=\"6\"/>\n";
+    // The frame is a channel-letter border: one object of two rounded
+    // outlines, so the inner one is its counter and only the band is lit.
+    svg += "  <path id=\"cerceve\" fill=\"#1d3557\" fill-rule=\"evenodd\" d=\"" +
+           RoundedRectPath(10, 10, 1180, 380, 30) + " " + RoundedRectPath(40, 40, 1120, 320, 12) +
+           "\"/>\n";
     svg += "  <image id=\"logo\" x=\"30\" y=\"30\" width=\"80\" height=\"80\"\n"
            "         xlink:href=\"data:image/png;base64,"
            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJ"

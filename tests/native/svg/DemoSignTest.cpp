@@ -30,7 +30,9 @@ TEST(DemoSign, LoadsAsAShopSign) {
     for (const TSvgShape& shape : document.Shapes) {
         types.push_back(shape.Type);
     }
-    EXPECT_EQ(types, (std::vector<TSvgShapeType>{shRectangle, shBitmap, shGroup, shCurve, shText}));
+    EXPECT_EQ(types, (std::vector<TSvgShapeType>{shCurve, shBitmap, shGroup, shCurve, shText}));
+    // The frame is a band: its outer outline and the inner one as its counter.
+    EXPECT_EQ(document.Shapes[0].Curve.SubPaths.size(), 2u);
 
     const TSvgShape& letters = document.Shapes[2];
     std::vector<std::pair<std::string, std::size_t>> contours;
