@@ -1,9 +1,9 @@
 #pragma once
 // An SVG drawing as CorelDRAW keeps it once imported: document units, the
 // page's bottom-left corner as origin, y up, and every curve made of
-// sub-paths with line and cubic segments. Plain values that copy deeply, so
-// the stand-in can walk them and a model file can carry them to a machine
-// that has neither the XML parser nor the font engine.
+// sub-paths with line and cubic segments. Plain values that copy deeply;
+// texts carry their glyph outlines, so the drawing needs neither the XML
+// parser nor the font engine once loaded.
 
 #include <array>
 #include <cstddef>
