@@ -50,10 +50,13 @@ struct TCellEntry {
     TCandidate Candidate;
 };
 
-// The box test that ContainsContour starts with: a candidate failing it
-// cannot contain the contour and is passed over without the call.
+// The two box tests that ContainsContour starts with: a candidate failing
+// them cannot contain the contour and is passed over without the call. The
+// second matters for copies of one sub-path, which would otherwise each take
+// a step of the merge.
 bool BoxHolds(const TBoundsMm& o, const TBoundsMm& i) {
-    return o.Left <= i.Left && i.Right <= o.Right && o.Bottom <= i.Bottom && i.Top <= o.Top;
+    return o.Left <= i.Left && i.Right <= o.Right && o.Bottom <= i.Bottom && i.Top <= o.Top &&
+           !(o.Width() == i.Width() && o.Height() == i.Height());
 }
 
 bool IsGridBox(const TBoundsMm& box) {
