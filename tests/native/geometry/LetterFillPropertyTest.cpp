@@ -1,6 +1,7 @@
 // The product's letter fill against the straightforward one on generated
 // drawings: the same layout to the last bit, or the same error.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -261,6 +262,7 @@ void ExpectSameFill(const TDrawing& drawing, TLedMode mode, double modulePitch, 
 TEST(LetterFillProperty, ProductFillMatchesTheStraightforwardFill) {
     TRandom random(20240611);
     const std::vector<double> rowPitches{1, 2, 2.5, 5, 0.5, 3, 7, 0.25, 1e-6, 100};
+    const std::vector<double> coarseRowPitches{1, 2, 2.5, 3, 5, 1e-6};
     const std::vector<double> modulePitches{1, 2, 5, 10, 0.3, 1e-5};
     for (int trial = 0; trial < 2000; ++trial) {
         const TScale scale =
@@ -268,12 +270,16 @@ TEST(LetterFillProperty, ProductFillMatchesTheStraightforwardFill) {
                                             TScale::Real, TScale::Huge, TScale::Tiny});
         TGenerator generator{random, scale, random.Chance(15) ? random.Int(1, 10) : 0};
         TDrawing drawing;
+        bool large = false;
         for (int s = random.Int(1, 3); s > 0; --s) {
             // Now and then a shape with many sub-paths, for the grid search.
-            const int budget = random.Chance(8) ? random.Int(20, 150) : random.Int(1, 8);
-            drawing.push_back(generator.Shape(budget));
+            const bool many = random.Chance(8);
+            large = large || many;
+            drawing.push_back(generator.Shape(many ? random.Int(20, 150) : random.Int(1, 8)));
         }
-        double rowPitch = random.Pick(rowPitches);
+        // Fine rows only for small drawings: the reference tries every edge
+        // on every row.
+        double rowPitch = random.Pick(large ? coarseRowPitches : rowPitches);
         double modulePitch = random.Pick(modulePitches);
         if (scale == TScale::Real && random.Chance(50))
             rowPitch = random.Real(0.2, 10);
@@ -321,6 +327,46 @@ TEST(LetterFillProperty, ParagraphsMatchTheStraightforwardFill) {
                            "paragraph " + std::to_string(trial));
         if (HasFailure())
             return;
+    }
+}
+
+// A letter with a slit of zero width at x = 0: its row crosses the slit once
+// at -0.0 (a vertex on the row, the edge leaving up and to the left) and once
+// at +0.0. The sort treats them as equal, so which one ends the first run and
+// which one starts the second depends on the order they reach it; the product
+// must hand them over in the reference's order, whichever point the outline
+// starts at and whichever way it runs.
+TEST(LetterFillProperty, SignedZeroCrossingsKeepTheReferenceOrder) {
+    const std::vector<TPointMm> slit{{-20, 0}, {20, 0},   {20, 10},  {1, 10},  {0, 5},
+                                     {0, 2},   {-0.0, 2}, {-0.0, 5}, {-1, 10}, {-20, 10}};
+    for (bool reversed : {false, true}) {
+        for (std::size_t start = 0; start < slit.size(); ++start) {
+            std::vector<TPointMm> points(slit.begin() + static_cast<std::ptrdiff_t>(start),
+                                         slit.end());
+            points.insert(points.end(), slit.begin(),
+                          slit.begin() + static_cast<std::ptrdiff_t>(start));
+            if (reversed)
+                std::reverse(points.begin(), points.end());
+            TContour letter;
+            letter.Points = points;
+            letter.Closed = true;
+            letter.LengthMm = 1;
+            letter.MeasureBounds();
+            // A counter in the left half adds crossings of another contour.
+            TContour counter = letter;
+            counter.Points = {{-15, 4}, {-10, 4}, {-10, 6}, {-15, 6}};
+            counter.MeasureBounds();
+            // The case only bites while a run really ends or starts at -0.0.
+            const TLedLayout layout = test::ReferenceBuildLayout({{letter}}, lmStrip, 1, 10);
+            bool negativeZero = false;
+            for (const TLedRun& run : layout.Runs)
+                negativeZero =
+                    negativeZero || Bits(run.Left) == Bits(-0.0) || Bits(run.Right) == Bits(-0.0);
+            EXPECT_TRUE(negativeZero) << "start " << start;
+            for (const TShape& shape : {TShape{letter}, TShape{letter, counter}})
+                ExpectSameFill({shape}, lmStrip, 1, 10,
+                               "start " + std::to_string(start) + (reversed ? " reversed" : ""));
+        }
     }
 }
 
