@@ -356,13 +356,15 @@ TEST(LetterFillProperty, SignedZeroCrossingsKeepTheReferenceOrder) {
             TContour counter = letter;
             counter.Points = {{-15, 4}, {-10, 4}, {-10, 6}, {-15, 6}};
             counter.MeasureBounds();
-            // The case only bites while a run really ends or starts at -0.0.
+            // The case only bites while a run really ends or starts at -0.0;
+            // walked the other way the slit's vertex edge starts above the row
+            // and gives +0.0 like the other.
             const TLedLayout layout = test::ReferenceBuildLayout({{letter}}, lmStrip, 1, 10);
             bool negativeZero = false;
             for (const TLedRun& run : layout.Runs)
                 negativeZero =
                     negativeZero || Bits(run.Left) == Bits(-0.0) || Bits(run.Right) == Bits(-0.0);
-            EXPECT_TRUE(negativeZero) << "start " << start;
+            EXPECT_EQ(negativeZero, !reversed) << "start " << start;
             for (const TShape& shape : {TShape{letter}, TShape{letter, counter}})
                 ExpectSameFill({shape}, lmStrip, 1, 10,
                                "start " + std::to_string(start) + (reversed ? " reversed" : ""));
