@@ -79,8 +79,8 @@ private:
         const TCandidate* End;
     };
 
-    // Moves the cursor to its first candidate whose box holds `box`; false
-    // when none is left.
+    // Moves the cursor to its first candidate that passes BoxHolds for
+    // `box`; false when none is left.
     bool Settle(TCursor& cursor, const TBoundsMm& box) const {
         while (cursor.Next != cursor.End &&
                !BoxHolds(FShape[static_cast<std::size_t>(cursor.Next->Index)].Bounds, box))
