@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli/CliOptions.h"
+#include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
 #include "app/cli/PreviewSvg.h"
 #include "ui/LedProfiles.h"
@@ -203,7 +204,8 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         const TPreviewPlan plan =
             PlanPreview(selection, result.Layout, result.HasLayout, mode, options.PreviewWidth,
                         options.PreviewHeight, kWindowFont);
-        std::ofstream file(*options.PreviewFile, std::ios::binary | std::ios::trunc);
+        std::ofstream file(PathFromUtf8(*options.PreviewFile),
+                           std::ios::binary | std::ios::trunc);
         file << PreviewPlanToSvg(plan, options.PreviewWidth, options.PreviewHeight);
         file.close();
         if (!file) {

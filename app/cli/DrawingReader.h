@@ -3,12 +3,17 @@
 // stand-in CorelDRAW with all its shapes selected, and the real reader reads
 // it through the automation seam.
 
+#include <filesystem>
 #include <string>
 
 #include "corel/CorelSelection.h"
 #include "standin/StandinModel.h"
 
 namespace kandilor {
+
+// A UTF-8 file name as a path; on Windows a plain char path would be read
+// in the ANSI code page and miss every non-ASCII name.
+std::filesystem::path PathFromUtf8(const std::string& Utf8);
 
 // An SVG drawing (".svg") or a stand-in model file (anything else), read
 // through the stand-in. Raises with a message naming the file when it
