@@ -1,0 +1,292 @@
+// The window as the user meets it: its start, its controls, the profiles,
+// typing, the keyboard, and an unexpected error in a handler.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "automation/com/Utf16.h"
+#include "tests/windows/ui/FormFixture.h"
+#include "tests/windows/ui/MessageBoxWatcher.h"
+#include "ui/ControlTable.h"
+#include "ui/LedProfiles.h"
+
+namespace kandilor::test {
+namespace {
+
+using CalculatorForm = FormFixture;
+
+std::wstring ClassOf(HWND Window) {
+    wchar_t name[64] = {};
+    GetClassNameW(Window, name, 64);
+    return name;
+}
+
+std::string ComboItemText(HWND Combo, int Index) {
+    const auto length = SendMessageW(Combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(Combo, CB_GETLBTEXT, static_cast<WPARAM>(Index),
+                 reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return Utf16ToUtf8(text);
+}
+
+TEST_F(CalculatorForm, StartsWithTheStoredTextsProfileZeroAndOneRecalculation) {
+    EXPECT_EQ(ClassOf(Form->Handle()), L"TCalculatorForm");
+    EXPECT_EQ(TextOf(Form->Handle()), "Kandilor");
+
+    EXPECT_EQ(TextOf(Form->ModulePitchEdit), "100");
+    EXPECT_EQ(TextOf(Form->RowPitchEdit), "100");
+    EXPECT_EQ(TextOf(Form->VoltageEdit), "");
+    EXPECT_EQ(TextOf(Form->WattsEdit), "");
+    EXPECT_EQ(TextOf(Form->ReserveEdit), "20");
+    wchar_t hint[32] = {};
+    ASSERT_TRUE(
+        SendMessageW(Form->VoltageEdit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 32));
+    EXPECT_EQ(Utf16ToUtf8(hint), "Örn. 12");
+
+    EXPECT_EQ(SendMessageW(Form->ProfileCombo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(ComboItemText(Form->ProfileCombo, 0), "3 mercekli modül LED · Büyük");
+    EXPECT_EQ(Form->Mode(), lmModule);
+    for (HWND control : {Form->ModulePitchEdit, Form->RowPitchEdit, Form->ModulePitchLabel,
+                         Form->RowPitchLabel, Form->ReadSelectionButton})
+        EXPECT_TRUE(IsWindowEnabled(control)) << TextOf(control);
+    EXPECT_EQ(TextOf(Form->WattsLabel), "Tüketim (W/adet)");
+
+    EXPECT_EQ(TextOf(Form->PreviewTitleLabel), "Yerleşim önizlemesi");
+    EXPECT_EQ(TextOf(Form->SelectionLabel), kPrompt);
+    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
+    EXPECT_EQ(TextOf(Form->StatusLabel), "");
+    EXPECT_EQ(TextOf(Form->PowerResultLabel), "");
+    EXPECT_FALSE(Form->HasLayout());
+    EXPECT_FALSE(Form->ReadUnderWay());
+    // Only FormCreate's: the controls' starting values changed nothing.
+    EXPECT_EQ(Form->RecalculationCount(), 1);
+    EXPECT_EQ(GetFocus(), Form->ReadSelectionButton);
+}
+
+TEST_F(CalculatorForm, MakesEveryControlOfTheTableWithItsKindParentTextAndFont) {
+    for (const TControlSpec& spec : CalculatorControls()) {
+        SCOPED_TRACE(std::string(spec.Name));
+        HWND control = Form->Control(spec.Name);
+        ASSERT_NE(control, nullptr);
+        const HWND parent =
+            spec.Parent == CalculatorWindow().Name ? Form->Handle() : Form->Control(spec.Parent);
+        EXPECT_EQ(GetParent(control), parent);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+        EXPECT_EQ((style & WS_TABSTOP) != 0, spec.TabStop);
+
+        switch (spec.Kind) {
+        case TControlKind::Panel:
+            EXPECT_EQ(ClassOf(control), L"KandilorPanel");
+            break;
+        case TControlKind::PaintBox:
+            EXPECT_EQ(ClassOf(control), L"KandilorPaintBox");
+            break;
+        case TControlKind::Label:
+            EXPECT_EQ(ClassOf(control), L"Static");
+            // Ampersands are shown, never taken as accelerators.
+            EXPECT_TRUE(style & SS_NOPREFIX);
+            EXPECT_EQ((style & SS_TYPEMASK) == SS_LEFT, spec.WordWrap);
+            EXPECT_EQ((style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP, !spec.WordWrap);
+            EXPECT_EQ((style & SS_ENDELLIPSIS) != 0, spec.EndEllipsis);
+            break;
+        case TControlKind::Button:
+            EXPECT_EQ(ClassOf(control), L"Button");
+            EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+            EXPECT_EQ(TextOf(control), spec.Text);
+            break;
+        case TControlKind::ComboBox:
+            EXPECT_EQ(ClassOf(control), L"ComboBox");
+            EXPECT_EQ(style & 3, static_cast<DWORD>(CBS_DROPDOWNLIST));
+            ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0),
+                      static_cast<LRESULT>(spec.Items.size()));
+            for (std::size_t i = 0; i < spec.Items.size(); ++i)
+                EXPECT_EQ(ComboItemText(control, static_cast<int>(i)), spec.Items[i]);
+            break;
+        case TControlKind::Edit:
+            EXPECT_EQ(ClassOf(control), L"Edit");
+            break;
+        }
+        // At start every text is the stored one.
+        if (spec.Kind == TControlKind::Label || spec.Kind == TControlKind::Edit) {
+            EXPECT_EQ(TextOf(control), spec.Text);
+        }
+
+        if (spec.Kind != TControlKind::Panel && spec.Kind != TControlKind::PaintBox) {
+            auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+            LOGFONTW logFont{};
+            ASSERT_TRUE(GetObjectW(font, sizeof logFont, &logFont));
+            EXPECT_EQ(Utf16ToUtf8(logFont.lfFaceName), "Segoe UI");
+            EXPECT_EQ(logFont.lfHeight, -spec.Font.PixelHeight);
+            EXPECT_EQ(logFont.lfWeight, spec.Font.Weight);
+        }
+    }
+}
+
+TEST_F(CalculatorForm, LabelsTakeTheirColoursAndDisabledPitchLabelsAreGreyed) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    const auto colourOf = [&](HWND Label, COLORREF& Text, COLORREF& Brush) {
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(Label), WM_CTLCOLORSTATIC,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(Label)));
+        LOGBRUSH logBrush{};
+        GetObjectW(brush, sizeof logBrush, &logBrush);
+        Text = GetTextColor(dc);
+        Brush = logBrush.lbColor;
+    };
+    for (const TControlSpec& spec : CalculatorControls()) {
+        if (spec.Kind != TControlKind::Label)
+            continue;
+        SCOPED_TRACE(std::string(spec.Name));
+        COLORREF text = 0, brush = 0;
+        colourOf(Form->Control(spec.Name), text, brush);
+        EXPECT_EQ(text, RGB(spec.Font.Color.R, spec.Font.Color.G, spec.Font.Color.B));
+        EXPECT_EQ(brush, RGB(spec.Background.R, spec.Background.G, spec.Background.B));
+    }
+
+    PickProfile(*Form, 4);
+    for (HWND label : {Form->ModulePitchLabel, Form->RowPitchLabel}) {
+        COLORREF text = 0, brush = 0;
+        colourOf(label, text, brush);
+        EXPECT_EQ(text, GetSysColor(COLOR_GRAYTEXT));
+        EXPECT_EQ(brush, RGB(0xFF, 0xFF, 0xFF));
+    }
+    DeleteDC(dc);
+}
+
+struct TProfileCase {
+    int Index;
+    TLedMode Mode;
+    const char* ModulePitch;
+    const char* RowPitch;
+    bool ModulePitchEnabled;
+    bool RowPitchEnabled;
+    const char* WattsCaption;
+};
+
+// Each profile after a voltage, a consumption and a reserve have been typed,
+// with a drawing read, so the one recalculation shows in the results.
+TEST_F(CalculatorForm, EachProfileSetsModeInputsAndCaptionAndRecalculatesOnceWithItsNewTexts) {
+    const TProfileCase cases[] = {
+        {0, lmModule, "100", "100", true, true, "Tüketim (W/adet)"},
+        {1, lmModule, "60", "60", true, true, "Tüketim (W/adet)"},
+        {2, lmModule, "", "", true, true, "Tüketim (W/adet)"},
+        {3, lmStrip, "", "80", false, true, "Tüketim (W/m)"},
+        {4, lmPath, "", "", false, false, "Tüketim (W/m)"},
+    };
+    for (const TProfileCase& row : cases) {
+        SCOPED_TRACE(row.Index);
+        Form = MakeForm();
+        ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
+        // Start from another profile, so every row is a change.
+        PickProfile(*Form, row.Index == 1 ? 2 : 1);
+        SetEditText(Form->VoltageEdit, "12");
+        SetEditText(Form->WattsEdit, "0,72");
+        SetEditText(Form->ReserveEdit, "25");
+        const std::int64_t before = Form->RecalculationCount();
+
+        PickProfile(*Form, row.Index);
+
+        EXPECT_EQ(Form->RecalculationCount(), before + 1);
+        EXPECT_EQ(Form->Mode(), row.Mode);
+        EXPECT_EQ(TextOf(Form->ModulePitchEdit), row.ModulePitch);
+        EXPECT_EQ(TextOf(Form->RowPitchEdit), row.RowPitch);
+        EXPECT_EQ(TextOf(Form->VoltageEdit), "");
+        EXPECT_EQ(TextOf(Form->WattsEdit), "");
+        EXPECT_EQ(TextOf(Form->ReserveEdit), "25");
+        EXPECT_EQ(IsWindowEnabled(Form->ModulePitchEdit) != FALSE, row.ModulePitchEnabled);
+        EXPECT_EQ(IsWindowEnabled(Form->ModulePitchLabel) != FALSE, row.ModulePitchEnabled);
+        EXPECT_EQ(IsWindowEnabled(Form->RowPitchEdit) != FALSE, row.RowPitchEnabled);
+        EXPECT_EQ(IsWindowEnabled(Form->RowPitchLabel) != FALSE, row.RowPitchEnabled);
+        EXPECT_TRUE(IsWindowEnabled(Form->VoltageEdit));
+        EXPECT_TRUE(IsWindowEnabled(Form->WattsEdit));
+        EXPECT_TRUE(IsWindowEnabled(Form->ReserveEdit));
+        EXPECT_EQ(TextOf(Form->WattsLabel), row.WattsCaption);
+        // The one run saw every new text: the window shows the final inputs' results.
+        ExpectShows(Expected());
+    }
+}
+
+TEST_F(CalculatorForm, EveryKeystrokeRecalculatesOnce) {
+    ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
+    SetEditText(Form->WattsEdit, "0,72");
+    const std::int64_t before = Form->RecalculationCount();
+
+    TypeText(Form->VoltageEdit, L"12");
+
+    EXPECT_EQ(TextOf(Form->VoltageEdit), "12");
+    EXPECT_EQ(Form->RecalculationCount(), before + 2);
+    ExpectShows(Expected());
+    EXPECT_THAT(TextOf(Form->PowerResultLabel), ::testing::StartsWith("Yük "));
+}
+
+TEST_F(CalculatorForm, TabWalksTheFocusOrderAndSkipsDisabledInputs) {
+    const auto walk = [&] {
+        std::vector<std::string> names;
+        HWND focus = Form->ReadSelectionButton;
+        SetFocus(focus);
+        for (int i = 0; i < 8; ++i) {
+            PressKey(*Form, GetFocus(), VK_TAB);
+            for (const TControlSpec& spec : CalculatorControls())
+                if (Form->Control(spec.Name) == GetFocus())
+                    names.emplace_back(spec.Name);
+        }
+        return names;
+    };
+    EXPECT_THAT(walk(), ::testing::ElementsAre("ProfileCombo", "ModulePitchEdit", "RowPitchEdit",
+                                               "VoltageEdit", "WattsEdit", "ReserveEdit",
+                                               "ReadSelectionButton", "ProfileCombo"));
+    PickProfile(*Form, 4);
+    EXPECT_THAT(walk(), ::testing::ElementsAre("ProfileCombo", "VoltageEdit", "WattsEdit",
+                                               "ReserveEdit", "ReadSelectionButton", "ProfileCombo",
+                                               "VoltageEdit", "WattsEdit"));
+}
+
+TEST_F(CalculatorForm, EnterPressesTheReadButtonAndNothingWhileItIsDisabled) {
+    Script.Hold();
+    PressKey(*Form, Form->VoltageEdit, VK_RETURN);
+    ASSERT_TRUE(Script.WaitStarted(1));
+    EXPECT_TRUE(Form->ReadUnderWay());
+    EXPECT_FALSE(IsWindowEnabled(Form->ReadSelectionButton));
+
+    PressKey(*Form, Form->WattsEdit, VK_RETURN);
+    PumpPending(Form.get());
+    EXPECT_EQ(Script.Started(), 1);
+
+    Script.Release();
+    EXPECT_TRUE(WaitReadEnded());
+    EXPECT_EQ(Script.Started(), 1);
+}
+
+TEST_F(CalculatorForm, AnUnexpectedErrorInAHandlerIsShownTitledKandilorAndTheWindowGoesOn) {
+    bool failing = false;
+    Form = MakeForm([&failing] {
+        if (failing)
+            throw std::runtime_error("Bölge ayarları okunamadı.");
+        return std::string(",");
+    });
+    const TMessageBoxWatcher watcher;
+
+    failing = true;
+    TypeText(Form->VoltageEdit, L"1");
+    EXPECT_THAT(watcher.Boxes(), ::testing::ElementsAre("Bölge ayarları okunamadı."));
+
+    failing = false;
+    const std::int64_t before = Form->RecalculationCount();
+    TypeText(Form->VoltageEdit, L"2");
+    PickProfile(*Form, 3);
+    EXPECT_EQ(Form->RecalculationCount(), before + 2);
+    EXPECT_EQ(TextOf(Form->VoltageEdit), "");
+    EXPECT_EQ(watcher.Boxes().size(), 1u);
+    ExpectShows(Expected());
+}
+
+} // namespace
+} // namespace kandilor::test

@@ -1,0 +1,87 @@
+#include "tests/windows/ui/FormDriver.h"
+
+#include "automation/com/Utf16.h"
+
+namespace kandilor::test {
+
+std::wstring WideTextOf(HWND Control) {
+    const int length = GetWindowTextLengthW(Control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(Control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::string TextOf(HWND Control) {
+    return Utf16ToUtf8(WideTextOf(Control));
+}
+
+void SetEditText(HWND Edit, std::string_view Text) {
+    const std::wstring text = Utf8ToUtf16(Text);
+    SendMessageW(Edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TypeText(HWND Edit, std::wstring_view Text) {
+    SendMessageW(Edit, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(Edit)), -1);
+    for (wchar_t character : Text)
+        SendMessageW(Edit, WM_CHAR, static_cast<WPARAM>(character), 1);
+}
+
+void PickProfile(TCalculatorForm& Form, int Index) {
+    SendMessageW(Form.ProfileCombo, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    SendMessageW(GetParent(Form.ProfileCombo), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(Form.ProfileCombo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Form.ProfileCombo));
+}
+
+void ClickReadButton(TCalculatorForm& Form) {
+    SendMessageW(Form.ReadSelectionButton, BM_CLICK, 0, 0);
+}
+
+bool PressKey(TCalculatorForm& Form, HWND Focus, WPARAM VirtualKey) {
+    SetFocus(Focus);
+    MSG message{};
+    message.hwnd = Focus;
+    message.message = WM_KEYDOWN;
+    message.wParam = VirtualKey;
+    message.lParam = 1;
+    message.time = GetMessageTime();
+    if (Form.PreTranslateMessage(message))
+        return true;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return false;
+}
+
+void PumpPending(TCalculatorForm* Form) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (Form != nullptr && Form->Handle() != nullptr && Form->PreTranslateMessage(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool PumpUntil(TCalculatorForm* Form, const std::function<bool()>& Done,
+               std::chrono::milliseconds Timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    for (;;) {
+        PumpPending(Form);
+        if (Done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        // Wakes for posted and for sent messages, the workers' hand-over included.
+        MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+RECT RectInParent(HWND Control) {
+    RECT rect;
+    GetWindowRect(Control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace kandilor::test

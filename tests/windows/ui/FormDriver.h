@@ -1,0 +1,47 @@
+#pragma once
+// Drives the calculator window as the keyboard and mouse reach it: through
+// the window messages its controls receive. Everything runs on the test's
+// thread, which owns the window.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/win32/CalculatorForm.h"
+
+namespace kandilor::test {
+
+std::string TextOf(HWND Control);
+std::wstring WideTextOf(HWND Control);
+
+// WM_SETTEXT, as pasting a whole new text does; the edit box reports the change.
+void SetEditText(HWND Edit, std::string_view Text);
+
+// One WM_CHAR per character (UTF-16 units), as typing sends them.
+void TypeText(HWND Edit, std::wstring_view Text);
+
+// The list's item Index chosen, and the change reported to its parent as the
+// list does when the user picks an item.
+void PickProfile(TCalculatorForm& Form, int Index);
+
+void ClickReadButton(TCalculatorForm& Form);
+
+// Enter pressed while Focus has the focus, as the message loop hands it to
+// the dialog navigation. True when the navigation used the key.
+bool PressKey(TCalculatorForm& Form, HWND Focus, WPARAM VirtualKey);
+
+// Runs the test thread's messages (with the form's dialog navigation) until
+// Done holds or Timeout passes; true when Done held.
+bool PumpUntil(TCalculatorForm* Form, const std::function<bool()>& Done,
+               std::chrono::milliseconds Timeout = std::chrono::seconds(20));
+
+// Runs the messages already waiting.
+void PumpPending(TCalculatorForm* Form = nullptr);
+
+// The rectangle of Control relative to its parent's client area.
+RECT RectInParent(HWND Control);
+
+} // namespace kandilor::test

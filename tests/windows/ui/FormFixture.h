@@ -1,0 +1,86 @@
+#pragma once
+// The calculator window made for a test: shown, reading through a scripted
+// read, numbers shown with a decimal comma unless the test says otherwise.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/windows/ui/FormDriver.h"
+#include "tests/windows/ui/ScriptedRead.h"
+#include "ui/Recalculation.h"
+#include "ui/win32/CalculatorForm.h"
+
+namespace kandilor::test {
+
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Form = MakeForm(); }
+
+    void TearDown() override {
+        // No worker may be left waiting on the script, nor running past the test.
+        Script.Release();
+        Form.reset();
+        EXPECT_TRUE(PumpUntil(nullptr, [&] { return Script.Holders() == 1; }))
+            << "a worker did not end";
+    }
+
+    std::unique_ptr<TCalculatorForm> MakeForm(std::function<std::string()> DecimalSeparator = [] {
+        return std::string(",");
+    }) {
+        TCalculatorFormOptions options;
+        options.ReadSelection = Script.Function();
+        options.DecimalSeparator = std::move(DecimalSeparator);
+        auto form = std::make_unique<TCalculatorForm>(std::move(options));
+        form->Show(SW_SHOWNORMAL);
+        PumpPending(form.get());
+        return form;
+    }
+
+    // A whole read: the button pressed, the worker's end handed over.
+    void ReadThrough(TCorelSelection Selection) {
+        Script.ReturnSelection(std::move(Selection));
+        Script.Release();
+        ClickReadButton(*Form);
+        ASSERT_TRUE(WaitReadEnded());
+    }
+
+    bool WaitReadEnded() {
+        return PumpUntil(Form.get(), [&] {
+            return !Form->ReadUnderWay() && IsWindowEnabled(Form->ReadSelectionButton);
+        });
+    }
+
+    // What the portable recalculation makes of the window's current inputs.
+    TRecalcResult Expected(const std::string& DecimalSeparator = ",") const {
+        TRecalcInputs inputs(Form->Mode(), Form->Selection());
+        inputs.ModulePitchText = TextOf(Form->ModulePitchEdit);
+        inputs.RowPitchText = TextOf(Form->RowPitchEdit);
+        inputs.VoltageText = TextOf(Form->VoltageEdit);
+        inputs.WattsText = TextOf(Form->WattsEdit);
+        inputs.ReserveText = TextOf(Form->ReserveEdit);
+        inputs.ReadUnderWay = !IsWindowEnabled(Form->ReadSelectionButton);
+        inputs.DecimalSeparator = DecimalSeparator;
+        return RecalculateResults(inputs);
+    }
+
+    void ExpectShows(const TRecalcResult& Result) const {
+        EXPECT_EQ(TextOf(Form->PreviewTitleLabel), Result.PreviewTitle);
+        EXPECT_EQ(TextOf(Form->SelectionLabel), Result.SelectionText);
+        EXPECT_EQ(TextOf(Form->QuantityLabel), Result.QuantityText);
+        EXPECT_EQ(TextOf(Form->StatusLabel), Result.StatusText);
+        EXPECT_EQ(TextOf(Form->PowerResultLabel), Result.PowerText);
+        EXPECT_EQ(Form->HasLayout(), Result.HasLayout);
+        EXPECT_EQ(Form->Layout(), Result.Layout);
+    }
+
+    TScriptedRead Script;
+    std::unique_ptr<TCalculatorForm> Form;
+};
+
+inline constexpr const char* kPrompt = "CorelDRAW’da harfleri veya LED yollarını seçin.";
+inline constexpr const char* kReading = "CorelDRAW seçimi okunuyor…";
+
+} // namespace kandilor::test

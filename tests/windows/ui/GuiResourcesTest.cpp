@@ -1,0 +1,95 @@
+// Reading after reading, profile after profile: the window's GDI and USER
+// objects stay as many as they were.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/windows/ui/FormFixture.h"
+
+namespace kandilor::test {
+namespace {
+
+// Wine answers GetGuiResources with 0. It still accepts the 16-bit form of a
+// GDI handle, so the live GDI objects are counted by asking each of those
+// what it is; windows, the USER objects the window makes, are enumerated.
+int GdiObjects() {
+    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return static_cast<int>(count);
+    int count = 0;
+    for (ULONG_PTR handle = 1; handle <= 0xFFFF; ++handle)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0)
+            ++count;
+    return count;
+}
+
+BOOL CALLBACK CountOwnWindows(HWND Window, LPARAM Count) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(Window, &process);
+    if (process == GetCurrentProcessId()) {
+        ++*reinterpret_cast<int*>(Count);
+        EnumChildWindows(Window, &CountOwnWindows, Count);
+    }
+    return TRUE;
+}
+
+int UserObjects() {
+    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+        return static_cast<int>(count);
+    int count = 0;
+    EnumWindows(&CountOwnWindows, reinterpret_cast<LPARAM>(&count));
+    for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window != nullptr;
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr))
+        CountOwnWindows(window, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+using GuiResources = FormFixture;
+
+TEST_F(GuiResources, TheCountsSeeObjectsComeAndGo) {
+    const int gdi = GdiObjects();
+    const int user = UserObjects();
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < 10; ++i)
+        brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
+    EXPECT_EQ(GdiObjects(), gdi + 10);
+    EXPECT_EQ(UserObjects(), user + 1);
+    for (HBRUSH brush : brushes)
+        DeleteObject(brush);
+    DestroyWindow(window);
+    EXPECT_EQ(GdiObjects(), gdi);
+    EXPECT_EQ(UserObjects(), user);
+}
+
+TEST_F(GuiResources, TwoHundredReadsAndProfileChangesLeaveNoObjectBehind) {
+    const auto cycle = [&](int I) {
+        if (I % 3 == 2)
+            Script.FailWith("CorelDRAW’da bir çizim açın.");
+        else
+            Script.ReturnSelection(SquareLetterSelection("Tabela", 1200 + I, 300));
+        ClickReadButton(*Form);
+        ASSERT_TRUE(WaitReadEnded());
+        PickProfile(*Form, I % 5);
+        SetEditText(Form->RowPitchEdit, I % 2 ? "90" : "110");
+        RedrawWindow(Form->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    };
+    // Caches fill on first use: every brush colour, the fonts, the workers'
+    // hidden window.
+    for (int i = 0; i < 6; ++i)
+        cycle(i);
+    PumpPending(Form.get());
+    const int gdi = GdiObjects();
+    const int user = UserObjects();
+
+    for (int i = 0; i < 200; ++i)
+        cycle(i);
+    PumpPending(Form.get());
+
+    EXPECT_EQ(GdiObjects(), gdi);
+    EXPECT_EQ(UserObjects(), user);
+}
+
+} // namespace
+} // namespace kandilor::test

@@ -1,0 +1,165 @@
+// The read button, the worker and its hand-over, seen from the window.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "corel/CorelSelection.h"
+#include "tests/windows/ui/FormFixture.h"
+#include "tests/windows/ui/PreviewCapture.h"
+#include "ui/PreviewPlan.h"
+
+namespace kandilor::test {
+namespace {
+
+using SelectionReading = FormFixture;
+
+// The preview shows its placeholder: only background and the placeholder's
+// text colour and the shades between them.
+bool PreviewShowsPlaceholder(HWND Preview) {
+    const TCapture capture = CaptureWindow(Preview);
+    return capture.Count(kOutlineColor) == 0 && capture.Count(kLedColor) == 0 &&
+           capture.BoxOfAllBut(kPreviewBackground).right > 0;
+}
+
+TEST_F(SelectionReading, ShowsTheReadingTextWhileRunningAndTheResultsAfter) {
+    SetEditText(Form->VoltageEdit, "12");
+    SetEditText(Form->WattsEdit, "0,72");
+    Script.Hold();
+    Script.ReturnSelection(SquareLetterSelection("Tabela", 1200, 300));
+
+    ClickReadButton(*Form);
+
+    ASSERT_TRUE(Script.WaitStarted(1));
+    PumpPending(Form.get());
+    EXPECT_EQ(TextOf(Form->SelectionLabel), kReading);
+    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
+    EXPECT_FALSE(IsWindowEnabled(Form->ReadSelectionButton));
+    EXPECT_TRUE(Form->ReadUnderWay());
+    EXPECT_FALSE(Form->HasLayout());
+
+    Script.Release();
+    ASSERT_TRUE(WaitReadEnded());
+
+    EXPECT_TRUE(IsWindowEnabled(Form->ReadSelectionButton));
+    EXPECT_EQ(TextOf(Form->SelectionLabel), "Tabela  ·  1 vektör nesne  ·  1200,0 × 300,0 mm");
+    EXPECT_EQ(TextOf(Form->StatusLabel), "Harf içi yerleşim tahmini.");
+    EXPECT_TRUE(Form->HasLayout());
+    ExpectShows(Expected());
+    // The worker entered its own single-threaded COM apartment for the read.
+    EXPECT_TRUE(Script.AlwaysInApartment());
+}
+
+TEST_F(SelectionReading, AFailedReadShowsItsMessageAndThePrompt) {
+    SetEditText(Form->VoltageEdit, "12");
+    SetEditText(Form->WattsEdit, "0,72");
+    Script.FailWith("CorelDRAW’da bir çizim açın.");
+
+    ClickReadButton(*Form);
+    ASSERT_TRUE(WaitReadEnded());
+
+    EXPECT_EQ(TextOf(Form->SelectionLabel), kPrompt);
+    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
+    EXPECT_EQ(TextOf(Form->PowerResultLabel), "");
+    EXPECT_EQ(TextOf(Form->StatusLabel), "CorelDRAW’da bir çizim açın.");
+    EXPECT_FALSE(Form->HasLayout());
+    EXPECT_TRUE(Form->Selection().Drawing.empty());
+    EXPECT_TRUE(IsWindowEnabled(Form->ReadSelectionButton));
+}
+
+TEST_F(SelectionReading, ASuccessfulReadThenAFailedOneClearsTheFirstDrawingAtTheClick) {
+    ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
+    ASSERT_TRUE(Form->HasLayout());
+    ASSERT_FALSE(PreviewShowsPlaceholder(Form->DrawingPreview));
+
+    Script.Hold();
+    Script.FailWith("CorelDRAW’da ölçülecek harfleri veya yolları seçin.");
+    ClickReadButton(*Form);
+    ASSERT_TRUE(Script.WaitStarted(2));
+
+    EXPECT_TRUE(Form->Selection().Drawing.empty());
+    EXPECT_FALSE(Form->HasLayout());
+    EXPECT_EQ(TextOf(Form->SelectionLabel), kReading);
+    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
+    EXPECT_TRUE(PreviewShowsPlaceholder(Form->DrawingPreview));
+
+    Script.Release();
+    ASSERT_TRUE(WaitReadEnded());
+    EXPECT_EQ(TextOf(Form->SelectionLabel), kPrompt);
+    EXPECT_EQ(TextOf(Form->StatusLabel), "CorelDRAW’da ölçülecek harfleri veya yolları seçin.");
+    EXPECT_TRUE(PreviewShowsPlaceholder(Form->DrawingPreview));
+}
+
+TEST_F(SelectionReading, APitchTypedDuringTheReadKeepsTheReadingTextAndIsUsedWhenItEnds) {
+    Script.Hold();
+    Script.ReturnSelection(SquareLetterSelection("Tabela", 1200, 300));
+    ClickReadButton(*Form);
+    ASSERT_TRUE(Script.WaitStarted(1));
+
+    const std::int64_t before = Form->RecalculationCount();
+    SetEditText(Form->ModulePitchEdit, "");
+    TypeText(Form->ModulePitchEdit, L"50");
+    EXPECT_EQ(Form->RecalculationCount(), before + 3);
+    EXPECT_EQ(TextOf(Form->SelectionLabel), kReading);
+    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
+
+    Script.Release();
+    ASSERT_TRUE(WaitReadEnded());
+    const TRecalcResult withFifty = Expected();
+    ExpectShows(withFifty);
+    // Not what the old pitch would have given.
+    SetEditText(Form->ModulePitchEdit, "100");
+    EXPECT_NE(TextOf(Form->QuantityLabel), withFifty.QuantityText);
+}
+
+TEST_F(SelectionReading, SkippedShapesOfASuccessfulReadOpenTheStatusAndNoMessageFollows) {
+    TCorelSelection selection = SquareLetterSelection("Tabela", 1200, 300);
+    selection.SkippedShapes = 2;
+    ReadThrough(selection);
+    EXPECT_EQ(TextOf(Form->StatusLabel), "2 nesne okunamadı. Harf içi yerleşim tahmini.");
+}
+
+TEST_F(SelectionReading, ClosingTheWindowDuringAReadClosesItAtOnceAndTheWorkersEndTouchesNothing) {
+    Script.Hold();
+    ClickReadButton(*Form);
+    ASSERT_TRUE(Script.WaitStarted(1));
+    const HWND window = Form->Handle();
+
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Form->Handle(), nullptr);
+    EXPECT_FALSE(Form->ReadUnderWay());
+    const std::int64_t recalculations = Form->RecalculationCount();
+
+    Script.Release();
+    // The worker ends, hands over to nobody and frees itself; the window
+    // object still stands and heard nothing.
+    ASSERT_TRUE(PumpUntil(nullptr, [&] { return Script.Holders() == 2; }));
+    EXPECT_EQ(Form->RecalculationCount(), recalculations);
+}
+
+TEST_F(SelectionReading, DestroyingTheWindowObjectDuringAReadDetachesTheWorker) {
+    Script.Hold();
+    ClickReadButton(*Form);
+    ASSERT_TRUE(Script.WaitStarted(1));
+
+    Form.reset();
+    Script.Release();
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return Script.Holders() == 1; }));
+}
+
+// No CorelDRAW registered in the Wine prefix: the real COM read fails to
+// connect and says so.
+TEST(SelectionReadingThroughCom, WithoutCorelDrawTheConnectionMessageStandsAndTheButtonReturns) {
+    TCalculatorFormOptions options;
+    options.DecimalSeparator = [] { return std::string(","); };
+    TCalculatorForm form(std::move(options));
+    ClickReadButton(form);
+    ASSERT_TRUE(PumpUntil(
+        &form, [&] { return !form.ReadUnderWay() && IsWindowEnabled(form.ReadSelectionButton); }));
+    EXPECT_THAT(TextOf(form.StatusLabel),
+                ::testing::StartsWith("CorelDRAW bağlantısı kurulamadı. CorelDRAW’da çizimi açıp "
+                                      "nesneleri seçin ve tekrar deneyin. "));
+    EXPECT_EQ(TextOf(form.SelectionLabel), kPrompt);
+}
+
+} // namespace
+} // namespace kandilor::test

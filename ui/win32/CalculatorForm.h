@@ -1,0 +1,165 @@
+#pragma once
+// TCalculatorForm, Kandilor's one window: the LED profile and the five
+// inputs on the left, the results and the preview on the right, the read
+// button in the header. Every change of an input recalculates at once; the
+// read button reads the CorelDRAW selection on a worker thread while the
+// window stays usable. The controls are made from the portable control table
+// and placed by its layout function; this class only applies them.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "corel/CorelSelection.h"
+#include "geometry/LedGeometry.h"
+#include "ui/ControlTable.h"
+#include "ui/win32/BaseWindow.h"
+#include "ui/win32/ChildWindows.h"
+#include "ui/win32/GdiOwners.h"
+#include "ui/win32/SelectionReader.h"
+#include "ui/win32/Thread.h"
+
+namespace kandilor {
+
+struct TCalculatorFormOptions {
+    // Reads the selection on the worker thread, inside its COM apartment.
+    // Empty: the live CorelDRAW selection through COM.
+    TSelectionReader::TReadFunction ReadSelection;
+    // The decimal separator of the numbers shown, asked for at every
+    // recalculation. Empty: the user's regional setting.
+    std::function<std::string()> DecimalSeparator;
+};
+
+class TCalculatorForm : public TBaseWindow<TCalculatorForm> {
+public:
+    // Creates the window, hidden, with its client area 1050 x 710 at the
+    // monitor's resolution and centred on it, and runs FormCreate. Raises
+    // when the window or one of its controls cannot be made.
+    explicit TCalculatorForm(TCalculatorFormOptions Options = {});
+    // Detaches a running worker (it is neither stopped nor waited for) and
+    // destroys the window with its controls.
+    ~TCalculatorForm();
+
+    void Show(int CmdShow);
+
+    // The keyboard's dialog navigation for a message taken from the queue:
+    // Tab and Shift+Tab walk the focus order, Enter presses the read button
+    // when it is enabled. True when the message was used.
+    bool PreTranslateMessage(MSG& Message);
+
+    // The controls, named as in the control table.
+    HWND HeaderPanel = nullptr;
+    HWND TitleLabel = nullptr;
+    HWND SubtitleLabel = nullptr;
+    HWND ReadSelectionButton = nullptr;
+    HWND BodyPanel = nullptr;
+    HWND SettingsPanel = nullptr;
+    HWND SettingsTitleLabel = nullptr;
+    HWND LedTypeLabel = nullptr;
+    HWND ModulePitchLabel = nullptr;
+    HWND RowPitchLabel = nullptr;
+    HWND PitchHelpLabel = nullptr;
+    HWND PowerTitleLabel = nullptr;
+    HWND VoltageLabel = nullptr;
+    HWND WattsLabel = nullptr;
+    HWND ReserveLabel = nullptr;
+    HWND PowerHelpLabel = nullptr;
+    HWND ProfileCombo = nullptr;
+    HWND ModulePitchEdit = nullptr;
+    HWND RowPitchEdit = nullptr;
+    HWND VoltageEdit = nullptr;
+    HWND WattsEdit = nullptr;
+    HWND ReserveEdit = nullptr;
+    HWND ContentPanel = nullptr;
+    HWND ResultsPanel = nullptr;
+    HWND QuantityTitleLabel = nullptr;
+    HWND QuantityLabel = nullptr;
+    HWND PowerResultLabel = nullptr;
+    HWND StatusLabel = nullptr;
+    HWND PreviewPanel = nullptr;
+    HWND PreviewTitleLabel = nullptr;
+    HWND SelectionLabel = nullptr;
+    HWND DrawingPreview = nullptr;
+
+    // The control named Name in the control table, or null.
+    HWND Control(std::string_view Name) const noexcept;
+
+    // State, for tests and diagnostics.
+    TLedMode Mode() const noexcept { return FMode; }
+    bool HasLayout() const noexcept { return FHasLayout; }
+    const TLedLayout& Layout() const noexcept { return FLayout; }
+    const TCorelSelection& Selection() const noexcept { return FSelection; }
+    bool ReadUnderWay() const noexcept { return FReader != nullptr; }
+    int Dpi() const noexcept { return FDpi; }
+    // How many times Recalculate has run.
+    std::int64_t RecalculationCount() const noexcept { return FRecalculationCount; }
+
+    LRESULT HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam);
+
+private:
+    // The event handlers and methods of the window.
+    void FormCreate(HWND Sender);
+    void ReadSelection(HWND Sender);
+    void ProfileChanged(HWND Sender);
+    void InputsChanged(HWND Sender);
+    void PaintDrawing(HDC Canvas, int Width, int Height);
+    void ApplyMode();
+    void Recalculate();
+    void SelectionReaderDone(TThread& Sender);
+
+    void CreateControls();
+    HWND CreateControl(const TControlSpec& Spec, HWND Parent, int Id);
+    void OrderTabStops();
+    void PlaceAtStart();
+    void CreateFonts();
+    void ApplyFonts();
+    void FitComboHeight();
+    void ApplyLayout();
+    TPixelSize MeasureLabel(const TControlSpec& Spec);
+    HFONT FontFor(const TControlSpec& Spec) const;
+    HBRUSH BrushFor(TColor Color);
+    const TControlSpec* SpecOf(HWND Control) const noexcept;
+    // Writes a label's text when it differs; true when it did.
+    bool SetLabelText(HWND Label, const std::string& Text);
+    void DetachReader() noexcept;
+    LRESULT ColorControl(UINT Message, HDC Dc, HWND Control);
+    void OnCommand(WORD Id, WORD Code, HWND From);
+    void OnDpiChanged(int NewDpi, const RECT& Suggested);
+
+    TCalculatorFormOptions FOptions;
+
+    // The window's state, read and written on the main thread only.
+    TCorelSelection FSelection;
+    TLedLayout FLayout;
+    TLedMode FMode = lmModule;
+    bool FHasLayout = false;
+    bool FUpdating = false;
+    // The running worker, which frees itself; null when no read is under way.
+    TThread* FReader = nullptr;
+    // Set while the controls receive their starting values.
+    bool FLoading = true;
+    std::int64_t FRecalculationCount = 0;
+
+    int FDpi = 96;
+    // One handle per entry of the control table, in table order.
+    std::vector<HWND> FControls;
+    std::vector<std::unique_ptr<TPanel>> FPanels;
+    std::unique_ptr<TPaintBox> FPaintBox;
+    // Fonts by the table's pixel height at 96 DPI and weight, made for FDpi.
+    std::map<std::pair<std::int32_t, std::int32_t>, TFont> FFonts;
+    // Background brushes by RGB value.
+    std::map<COLORREF, TBrush> FBrushes;
+    // The control that had the focus when the window was last deactivated.
+    HWND FFocusBeforeDeactivation = nullptr;
+    std::exception_ptr FCreateError;
+};
+
+} // namespace kandilor
