@@ -19,7 +19,9 @@ namespace {
 // Rows per letter and modules per run: a quotient that exceeds a whole number
 // by no more than 1e-9 counts as that number, and there is always at least
 // one. Callers have checked the quotient against its limit, so it is finite,
-// not negative and well inside the 32-bit range.
+// not negative and well inside the 32-bit range: the limit tests are written
+// so that a quotient that is not a number (an infinite letter or run at an
+// infinite pitch) fails them, as an infinite one does.
 std::int32_t CountFor(double quotient) {
     const double up = std::ceil(quotient - 0.000000001);
     return up < 1 ? 1 : static_cast<std::int32_t>(up);
@@ -95,7 +97,7 @@ void LayRuns(const std::vector<double>& crossings, double y, TLedMode mode, doub
             continue;
         TLedRun run{crossings[c], crossings[c + 1], y, 0};
         if (mode == lmModule) {
-            if (len / modulePitch > kMaxModulesPerRun)
+            if (!(len / modulePitch <= kMaxModulesPerRun))
                 throw ERangeError(kTooManyModulesMessage);
             run.ModuleCount = CountFor(len / modulePitch);
             layout.Modules += run.ModuleCount;
@@ -175,7 +177,7 @@ void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double Ro
         if (depths[i] % 2 == 1)
             continue; // a counter
 
-        if (h / RowPitch > kMaxRowsPerLetter)
+        if (!(h / RowPitch <= kMaxRowsPerLetter))
             throw ERangeError(kTooManyRowsMessage);
         const std::int32_t rows = CountFor(h / RowPitch);
 

@@ -233,6 +233,14 @@ TEST(LetterFill, NonFiniteCoordinatesStayDefined) {
     }
 }
 
+TEST(LetterFill, InfiniteOverInfiniteCountsAgainstTheLimits) {
+    // inf / inf is not a number: no count can be taken, so the limit stands.
+    ExpectRangeError({{Square(0, 0, 1, kInf)}}, lmStrip, 0, kInf,
+                     "Çizim boyutuna göre sıra aralığını artırın.");
+    const TContour wedge = Polygon({{0, 0}, {1e308, 10}, {0, 10}});
+    ExpectRangeError({{wedge}}, lmModule, kInf, 20, "Çizim boyutuna göre modül aralığını artırın.");
+}
+
 TEST(LetterFill, OverflowingCrossingCountsAgainstTheModuleLimit) {
     // The sloped edge's crossing overflows to +inf: the run is infinitely long.
     const TContour wedge = Polygon({{0, 0}, {1e308, 10}, {0, 10}});

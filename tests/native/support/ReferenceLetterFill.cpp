@@ -97,7 +97,7 @@ void ReferenceFillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, 
         if (Depth(parents, i) % 2 == 1)
             continue;
 
-        if (h / RowPitch > kMaxRowsPerLetter)
+        if (!(h / RowPitch <= kMaxRowsPerLetter))
             throw ERangeError(kTooManyRowsMessage);
         const std::int32_t rows = CountFor(h / RowPitch);
 
@@ -116,7 +116,7 @@ void ReferenceFillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, 
                     continue;
                 TLedRun run{crossings[c], crossings[c + 1], y, 0};
                 if (Mode == lmModule) {
-                    if (len / ModulePitch > kMaxModulesPerRun)
+                    if (!(len / ModulePitch <= kMaxModulesPerRun))
                         throw ERangeError(kTooManyModulesMessage);
                     run.ModuleCount = CountFor(len / ModulePitch);
                     Layout.Modules += run.ModuleCount;
