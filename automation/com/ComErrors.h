@@ -1,0 +1,36 @@
+#pragma once
+// Failed HRESULTs become automation errors here and nowhere else, with the
+// text the peer or the system gives for them.
+
+#include <windows.h>
+
+#include <oaidl.h>
+
+#include <string>
+
+namespace kandilor {
+
+// The system's description of Code (FormatMessageW, in the user's language),
+// without trailing line breaks and blanks; empty when the system has none.
+// A Win32 HRESULT without its own entry is looked up as its Win32 code.
+std::string SystemErrorText(HRESULT Code);
+
+// SystemErrorText, or "OLE error 800401F3" (the code in eight upper-case
+// hexadecimal digits) when the system has no text for it.
+std::string OleErrorText(HRESULT Code);
+
+// Raises EAutomationError(Code, OleErrorText(Code)).
+[[noreturn]] void RaiseAutomationError(HRESULT Code);
+
+// A call that failed with Code and may have filled Info: the deferred
+// fill-in runs first when the peer left one; the error then carries Info's
+// scode (or Code) and Info's description, or OleErrorText of that code when
+// the description is empty. Info's strings are freed.
+[[noreturn]] void RaiseAutomationError(HRESULT Code, EXCEPINFO& Info);
+
+inline void CheckHResult(HRESULT Code) {
+    if (FAILED(Code))
+        RaiseAutomationError(Code);
+}
+
+} // namespace kandilor

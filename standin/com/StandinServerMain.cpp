@@ -1,0 +1,215 @@
+// The out-of-process stand-in CorelDRAW: loads a drawing model file, puts
+// its application object in the running object table, where clients find
+// it as the running "CorelDRAW.Application", and serves until told to stop.
+//
+//   kandilor-standin-server MODEL [--ready-event NAME] [--stop-event NAME]
+//                           [--stop-on-eof] [--hang-on MEMBER --hung-event NAME]
+//
+// Once serving it prints "ready" on a line of its own and sets the ready
+// event. It stops when the stop event is set, when its standard input ends
+// (--stop-on-eof), on Ctrl+C or when its console closes. --hang-on makes the
+// Invoke of MEMBER set the hung event and never return, for tests that end
+// the process in the middle of a read. Exit status 0 after a clean stop, 1
+// when it could not serve, 2 for a wrong command line.
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <wrl/client.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "automation/AutomationErrors.h"
+#include "automation/com/ComApartment.h"
+#include "automation/com/ComErrors.h"
+#include "automation/com/Utf16.h"
+#include "standin/StandinModelFile.h"
+#include "standin/com/StandinComIds.h"
+#include "standin/com/StandinComServer.h"
+#include "standin/com/StandinRegistry.h"
+
+namespace kandilor {
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+DWORD GMainThread = 0;
+
+class EUsage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TOptions {
+    std::wstring Model;
+    std::wstring ReadyEvent;
+    std::wstring StopEvent;
+    std::wstring HangMember;
+    std::wstring HungEvent;
+    bool StopOnEof = false;
+};
+
+TOptions ParseOptions(int Count, wchar_t** Values) {
+    TOptions options;
+    for (int i = 1; i < Count; ++i) {
+        const std::wstring option = Values[i];
+        auto value = [&]() -> std::wstring {
+            if (i + 1 >= Count)
+                throw EUsage(Utf16ToUtf8(option) + " needs a value");
+            return Values[++i];
+        };
+        if (option == L"--ready-event")
+            options.ReadyEvent = value();
+        else if (option == L"--stop-event")
+            options.StopEvent = value();
+        else if (option == L"--hang-on")
+            options.HangMember = value();
+        else if (option == L"--hung-event")
+            options.HungEvent = value();
+        else if (option == L"--stop-on-eof")
+            options.StopOnEof = true;
+        else if (option.starts_with(L"--") || !options.Model.empty())
+            throw EUsage("unexpected argument " + Utf16ToUtf8(option));
+        else
+            options.Model = option;
+    }
+    if (options.Model.empty())
+        throw EUsage("no model file given");
+    if (options.HangMember.empty() != options.HungEvent.empty())
+        throw EUsage("--hang-on and --hung-event go together");
+    return options;
+}
+
+void PrintLine(FILE* Stream, const std::string& Text) {
+    const std::string line = Text + "\n";
+    std::fwrite(line.data(), 1, line.size(), Stream);
+    std::fflush(Stream);
+}
+
+// An event another process created and named; null when no name is given.
+struct TEvent {
+    HANDLE Handle = nullptr;
+    explicit TEvent(const std::wstring& Name) {
+        if (Name.empty())
+            return;
+        Handle = OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, Name.c_str());
+        if (Handle == nullptr)
+            RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+    }
+    ~TEvent() {
+        if (Handle != nullptr)
+            CloseHandle(Handle);
+    }
+    TEvent(const TEvent&) = delete;
+    TEvent& operator=(const TEvent&) = delete;
+};
+
+BOOL WINAPI ConsoleSignal(DWORD) {
+    PostThreadMessageW(GMainThread, WM_QUIT, 0, 0);
+    return TRUE;
+}
+
+// Reads standard input to its end, then asks the main thread to stop.
+void WatchInput() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    char buffer[256];
+    DWORD read = 0;
+    while (ReadFile(input, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    }
+    PostThreadMessageW(GMainThread, WM_QUIT, 0, 0);
+}
+
+// Serves incoming calls until Stop is set or WM_QUIT arrives.
+void Serve(HANDLE Stop) {
+    while (true) {
+        const DWORD count = Stop ? 1 : 0;
+        const DWORD woken =
+            MsgWaitForMultipleObjectsEx(count, &Stop, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (count == 1 && woken == WAIT_OBJECT_0)
+            return;
+        if (woken == WAIT_FAILED)
+            RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                return;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+int Run(const TOptions& Options) {
+    GMainThread = GetCurrentThreadId();
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the queue WM_QUIT is posted to
+
+    TComApartment apartment;
+    auto server = std::make_shared<TStandinComServer>(
+        LoadStandinModelFile(std::filesystem::path(Options.Model)));
+    CheckHResult(RegisterStandinProgId());
+
+    TEvent ready(Options.ReadyEvent);
+    TEvent stop(Options.StopEvent);
+    auto hung = std::make_shared<TEvent>(Options.HungEvent);
+    if (!Options.HangMember.empty())
+        server->HangOn(Utf16ToUtf8(Options.HangMember), [hung] {
+            SetEvent(hung->Handle);
+            Sleep(INFINITE);
+        });
+
+    ComPtr<IUnknown> application;
+    CheckHResult(server->CreateApplication(IID_PPV_ARGS(&application)));
+    DWORD registration = 0;
+    CheckHResult(RegisterActiveObject(application.Get(), kStandinApplicationClsid,
+                                      ACTIVEOBJECT_STRONG, &registration));
+
+    SetConsoleCtrlHandler(ConsoleSignal, TRUE);
+    if (Options.StopOnEof)
+        std::thread(WatchInput).detach();
+    if (ready.Handle != nullptr)
+        SetEvent(ready.Handle);
+    PrintLine(stdout, "ready");
+
+    Serve(stop.Handle);
+
+    // Out of the table first, so no new client finds it; then every client
+    // still holding a proxy is cut off before the object goes.
+    RevokeActiveObject(registration, nullptr);
+    CoDisconnectObject(application.Get(), 0);
+    application.Reset();
+    return 0;
+}
+
+} // namespace
+
+} // namespace kandilor
+
+int wmain(int Count, wchar_t** Values) {
+    using namespace kandilor;
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    try {
+        return Run(ParseOptions(Count, Values));
+    } catch (const EUsage& error) {
+        PrintLine(stderr, std::string("kandilor-standin-server: ") + error.what());
+        PrintLine(stderr,
+                  "usage: kandilor-standin-server MODEL [--ready-event NAME] "
+                  "[--stop-event NAME] [--stop-on-eof] [--hang-on MEMBER --hung-event NAME]");
+        return 2;
+    } catch (const std::exception& error) {
+        PrintLine(stderr, std::string("kandilor-standin-server: ") + error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,322 @@
+#include "StandinComSupport.h"
+
+#include <bit>
+#include <stdexcept>
+#include <utility>
+
+#include "automation/com/ComErrors.h"
+#include "automation/com/ComOwners.h"
+#include "automation/com/Utf16.h"
+#include "standin/StandinModelFile.h"
+#include "standin/com/StandinComIds.h"
+
+namespace kandilor::test {
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+// Build paths arrive with forward slashes; Windows wants its own.
+std::wstring WindowsPath(const char* Path) {
+    std::wstring path = Utf8ToUtf16(Path);
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
+std::wstring UniqueName(const wchar_t* What) {
+    static int counter = 0;
+    return std::wstring(L"Local\\KandilorStandin") + What + L"-" +
+           std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+}
+
+HANDLE MakeEvent(const std::wstring& Name) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, Name.c_str());
+    if (event == nullptr)
+        RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+    return event;
+}
+
+void Close(HANDLE& Handle) {
+    if (Handle != nullptr)
+        CloseHandle(Handle);
+    Handle = nullptr;
+}
+
+bool SameBits(double A, double B) {
+    return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
+}
+
+} // namespace
+
+namespace {
+
+// Calls one of the DLL's registration entry points, as regsvr32 would.
+void CallRegistration(const char* Entry) {
+    const std::wstring path = WindowsPath(KANDILOR_STANDIN_DLL);
+    HMODULE module = LoadLibraryW(path.c_str());
+    if (module == nullptr)
+        RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+    using TEntry = HRESULT(STDAPICALLTYPE*)();
+    auto entry = reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(module, Entry)));
+    const HRESULT status = entry ? entry() : HRESULT_FROM_WIN32(GetLastError());
+    FreeLibrary(module);
+    CheckHResult(status);
+}
+
+} // namespace
+
+void RegisterInProcessStandin() {
+    CallRegistration("DllRegisterServer");
+}
+
+void UnregisterInProcessStandin() {
+    CallRegistration("DllUnregisterServer");
+}
+
+std::filesystem::path TestFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() /
+            ("kandilor-com-" + std::to_string(GetCurrentProcessId()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+std::filesystem::path WriteModelFile(const TStandinModel& Model, const std::string& Name) {
+    const std::filesystem::path file = TestFolder() / (Name + ".model");
+    SaveStandinModelFile(file, Model);
+    return file;
+}
+
+TStandinControl::TStandinControl() {
+    CheckHResult(CoCreateInstance(kStandinControlClsid, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&FControl)));
+}
+
+VARIANT TStandinControl::Invoke(const wchar_t* Member, WORD Flags, std::vector<VARIANT> Args) {
+    TVariantArray arguments(Args.size());
+    for (std::size_t i = 0; i < Args.size(); ++i)
+        arguments[Args.size() - 1 - i] = Args[i]; // the array now owns them
+    LPOLESTR names[] = {const_cast<LPOLESTR>(Member)};
+    DISPID id = DISPID_UNKNOWN;
+    CheckHResult(FControl->GetIDsOfNames(IID_NULL, names, 1, 0, &id));
+    DISPPARAMS parameters{arguments.Data(), nullptr, static_cast<UINT>(Args.size()), 0};
+    TVariant result;
+    EXCEPINFO exception{};
+    const HRESULT status = FControl->Invoke(id, IID_NULL, 0, Flags, &parameters, result.Receive(),
+                                            &exception, nullptr);
+    if (status == DISP_E_EXCEPTION)
+        RaiseAutomationError(status, exception);
+    CheckHResult(status);
+    return result.Release();
+}
+
+namespace {
+
+VARIANT Text(const std::wstring& Value) {
+    VARIANT value;
+    VariantInit(&value);
+    V_BSTR(&value) = TBstr::FromUtf16(Value).Release();
+    V_VT(&value) = VT_BSTR;
+    return value;
+}
+
+VARIANT Integer(LONG Value) {
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_I4;
+    V_I4(&value) = Value;
+    return value;
+}
+
+} // namespace
+
+void TStandinControl::Load(const std::filesystem::path& ModelFile) {
+    TVariant done(Invoke(L"Load", DISPATCH_METHOD, {Text(ModelFile.wstring())}));
+}
+
+void TStandinControl::FailCall(std::size_t Ordinal, const std::string& Message, HRESULT Code) {
+    TVariant done(
+        Invoke(L"FailCall", DISPATCH_METHOD,
+               {Integer(static_cast<LONG>(Ordinal)), Text(Utf8ToUtf16(Message)), Integer(Code)}));
+}
+
+void TStandinControl::AnswerText(const std::string& Member, const std::string& Value) {
+    TVariant done(Invoke(L"AnswerText", DISPATCH_METHOD,
+                         {Text(Utf8ToUtf16(Member)), Text(Utf8ToUtf16(Value))}));
+}
+
+void TStandinControl::SetCurveInfoForm(std::int32_t Form) {
+    TVariant done(Invoke(L"SetCurveInfoForm", DISPATCH_METHOD, {Integer(Form)}));
+}
+
+void TStandinControl::ClearRecords() {
+    TVariant done(Invoke(L"ClearRecords", DISPATCH_METHOD, {}));
+}
+
+std::vector<std::string> TStandinControl::Lines(const wchar_t* Member) {
+    TVariant text(Invoke(Member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}));
+    if (V_VT(&text.Get()) != VT_BSTR)
+        throw std::runtime_error("control answered no text");
+    const BSTR value = V_BSTR(&text.Get());
+    return SplitLines(
+        Utf16ToUtf8(value ? std::wstring_view(value, SysStringLen(value)) : std::wstring_view()));
+}
+
+std::int64_t TStandinControl::Number(const wchar_t* Member) {
+    TVariant number(Invoke(Member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}));
+    if (V_VT(&number.Get()) != VT_I8)
+        throw std::runtime_error("control answered no number");
+    return V_I8(&number.Get());
+}
+
+std::vector<std::string> TStandinControl::CallLog() {
+    return Lines(L"CallLog");
+}
+std::vector<std::string> TStandinControl::InvokeLog() {
+    return Lines(L"InvokeLog");
+}
+std::vector<std::string> TStandinControl::TemporaryDocuments() {
+    return Lines(L"TemporaryDocuments");
+}
+std::vector<std::string> TStandinControl::RefusedWrites() {
+    return Lines(L"RefusedWrites");
+}
+std::int64_t TStandinControl::LiveReferences() {
+    return Number(L"LiveReferences");
+}
+std::int64_t TStandinControl::LiveObjects() {
+    return Number(L"LiveObjects");
+}
+std::int64_t TStandinControl::LiveRecordInfos() {
+    return Number(L"LiveRecordInfos");
+}
+
+TStandinServerProcess::TStandinServerProcess(const std::filesystem::path& ModelFile,
+                                             TOptions Options) {
+    const std::wstring ready = UniqueName(L"Ready");
+    const std::wstring stop = UniqueName(L"Stop");
+    FReady = MakeEvent(ready);
+    FStop = MakeEvent(stop);
+    std::wstring command = L"\"" + WindowsPath(KANDILOR_STANDIN_SERVER) + L"\" \"" +
+                           ModelFile.wstring() + L"\" --ready-event " + ready + L" --stop-event " +
+                           stop;
+    if (!Options.HangOn.empty()) {
+        const std::wstring hung = UniqueName(L"Hung");
+        FHung = MakeEvent(hung);
+        command += L" --hang-on " + Utf8ToUtf16(Options.HangOn) + L" --hung-event " + hung;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        const DWORD error = GetLastError();
+        Close(FReady);
+        Close(FStop);
+        Close(FHung);
+        RaiseAutomationError(HRESULT_FROM_WIN32(error));
+    }
+    CloseHandle(process.hThread);
+    FProcess = process.hProcess;
+
+    HANDLE waitFor[] = {FReady, FProcess};
+    const DWORD woken = WaitForMultipleObjects(2, waitFor, FALSE, 60000);
+    if (woken != WAIT_OBJECT_0) {
+        Kill();
+        Close(FReady);
+        Close(FStop);
+        Close(FHung);
+        throw std::runtime_error(woken == WAIT_OBJECT_0 + 1
+                                     ? "the stand-in server ended before serving"
+                                     : "the stand-in server did not get ready");
+    }
+}
+
+TStandinServerProcess::~TStandinServerProcess() {
+    if (FProcess != nullptr)
+        Stop();
+    Close(FReady);
+    Close(FStop);
+    Close(FHung);
+}
+
+DWORD TStandinServerProcess::Stop() {
+    if (FProcess == nullptr)
+        return 0;
+    SetEvent(FStop);
+    if (WaitForSingleObject(FProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(FProcess, 99);
+    WaitForSingleObject(FProcess, 30000);
+    DWORD code = 0;
+    GetExitCodeProcess(FProcess, &code);
+    Close(FProcess);
+    return code;
+}
+
+void TStandinServerProcess::WaitUntilHung() {
+    HANDLE waitFor[] = {FHung, FProcess};
+    if (FHung == nullptr || WaitForMultipleObjects(2, waitFor, FALSE, 60000) != WAIT_OBJECT_0)
+        throw std::runtime_error("the stand-in server never reached the member to hang on");
+}
+
+void TStandinServerProcess::Kill() {
+    if (FProcess == nullptr)
+        return;
+    TerminateProcess(FProcess, 98);
+    WaitForSingleObject(FProcess, 30000);
+    Close(FProcess);
+}
+
+std::string SelectionDifference(const TCorelSelection& A, const TCorelSelection& B) {
+    if (A.DocumentName != B.DocumentName)
+        return "DocumentName \"" + A.DocumentName + "\" vs \"" + B.DocumentName + "\"";
+    if (A.SkippedShapes != B.SkippedShapes)
+        return "SkippedShapes " + std::to_string(A.SkippedShapes) + " vs " +
+               std::to_string(B.SkippedShapes);
+    if (A.Drawing.size() != B.Drawing.size())
+        return "shapes " + std::to_string(A.Drawing.size()) + " vs " +
+               std::to_string(B.Drawing.size());
+    for (std::size_t s = 0; s < A.Drawing.size(); ++s) {
+        const std::string shape = "shape " + std::to_string(s);
+        if (A.Drawing[s].size() != B.Drawing[s].size())
+            return shape + " contour count";
+        for (std::size_t c = 0; c < A.Drawing[s].size(); ++c) {
+            const TContour& a = A.Drawing[s][c];
+            const TContour& b = B.Drawing[s][c];
+            const std::string contour = shape + " contour " + std::to_string(c);
+            if (a.Closed != b.Closed || !SameBits(a.LengthMm, b.LengthMm))
+                return contour + " Closed or LengthMm";
+            if (!SameBits(a.Bounds.Left, b.Bounds.Left) ||
+                !SameBits(a.Bounds.Bottom, b.Bounds.Bottom) ||
+                !SameBits(a.Bounds.Right, b.Bounds.Right) || !SameBits(a.Bounds.Top, b.Bounds.Top))
+                return contour + " Bounds";
+            if (a.Points.size() != b.Points.size())
+                return contour + " point count " + std::to_string(a.Points.size()) + " vs " +
+                       std::to_string(b.Points.size());
+            for (std::size_t p = 0; p < a.Points.size(); ++p)
+                if (!SameBits(a.Points[p].X, b.Points[p].X) ||
+                    !SameBits(a.Points[p].Y, b.Points[p].Y))
+                    return contour + " point " + std::to_string(p);
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < Text.size()) {
+        const std::size_t end = Text.find('\n', at);
+        lines.push_back(Text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? Text.size() : end + 1;
+    }
+    return lines;
+}
+
+} // namespace kandilor::test
