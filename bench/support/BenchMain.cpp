@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit TRatioReporter(OutputOptions Options) : ConsoleReporter(Options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -66,11 +70,27 @@ private:
 
 } // namespace
 
+// A reporter handed to the library does not follow --benchmark_color, so
+// the choice is made here: colours only on a terminal and unless turned off.
+benchmark::ConsoleReporter::OutputOptions OutputOptions(int argc, char** argv) {
+    bool color = isatty(STDOUT_FILENO) != 0;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no")
+            color = false;
+        if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes")
+            color = true;
+    }
+    return color ? benchmark::ConsoleReporter::OO_ColorTabular
+                 : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 int main(int argc, char** argv) {
+    const benchmark::ConsoleReporter::OutputOptions options = OutputOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter;
+    TRatioReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
