@@ -60,7 +60,7 @@ void RaiseAutomationError(HRESULT Code, EXCEPINFO& Info) {
         Info.pfnDeferredFillIn(&Info);
         Info.pfnDeferredFillIn = nullptr;
     }
-    const HRESULT code = Info.scode != 0 ? Info.scode : Code;
+    const HRESULT code = Code == DISP_E_EXCEPTION && Info.scode != 0 ? Info.scode : Code;
     std::string description =
         Info.bstrDescription ? Utf16ToUtf8(std::wstring_view(Info.bstrDescription,
                                                              SysStringLen(Info.bstrDescription)))

@@ -22,10 +22,11 @@ std::string OleErrorText(HRESULT Code);
 // Raises EAutomationError(Code, OleErrorText(Code)).
 [[noreturn]] void RaiseAutomationError(HRESULT Code);
 
-// A call that failed with Code and may have filled Info: the deferred
-// fill-in runs first when the peer left one; the error then carries Info's
-// scode (or Code) and Info's description, or OleErrorText of that code when
-// the description is empty. Info's strings are freed.
+// A call that failed with Code and may have filled Info, which the caller
+// passed zeroed: the deferred fill-in runs first when the peer left one; the
+// error then carries Info's scode when Code is DISP_E_EXCEPTION and the
+// peer gave one (else Code), and Info's description, or OleErrorText of that
+// code when the peer gave none. Info's strings are freed.
 [[noreturn]] void RaiseAutomationError(HRESULT Code, EXCEPINFO& Info);
 
 inline void CheckHResult(HRESULT Code) {

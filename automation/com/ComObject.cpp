@@ -93,18 +93,13 @@ TAutomationValue TComObject::Invoke(std::string_view Member, WORD Flags,
 
     TVariant result;
     EXCEPINFO exception{};
+    TExcepInfoStrings exceptionStrings(exception); // freed even after a success
     UINT argumentError = 0;
     const HRESULT status =
         FDispatch->Invoke(id, IID_NULL, kInvokeLocale, Flags, &parameters,
                           WantResult ? result.Receive() : nullptr, &exception, &argumentError);
-    if (status == DISP_E_EXCEPTION)
+    if (FAILED(status))
         RaiseAutomationError(status, exception);
-    if (FAILED(status)) {
-        // Only DISP_E_EXCEPTION promises a filled EXCEPINFO; whatever a peer
-        // left there otherwise is freed unread.
-        TExcepInfoStrings strings(exception);
-        RaiseAutomationError(status);
-    }
     if (!WantResult)
         return {};
     return ValueFromVariant(result.Get());

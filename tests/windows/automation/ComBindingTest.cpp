@@ -120,6 +120,13 @@ TEST(ComErrorsTest, FailedCallsCarryThePeersOrTheSystemsText) {
              return DISP_E_EXCEPTION;
          },
          E_ACCESSDENIED, "Access denied."},
+        {"another failure that still describes itself",
+         [](const std::wstring&, WORD, DISPPARAMS&, VARIANT*, EXCEPINFO* Info) {
+             Info->scode = E_FAIL;
+             Info->bstrDescription = SysAllocString(L"Yetki yok.");
+             return E_ACCESSDENIED;
+         },
+         E_ACCESSDENIED, "Yetki yok."},
         {"a plain failure without text",
          [](const std::wstring&, WORD, DISPPARAMS&, VARIANT*, EXCEPINFO*) {
              return DISP_E_MEMBERNOTFOUND;
