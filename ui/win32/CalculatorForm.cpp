@@ -159,7 +159,7 @@ HWND TCalculatorForm::Control(std::string_view Name) const noexcept {
     return nullptr;
 }
 
-const TControlSpec* TCalculatorForm::SpecOf(HWND Control) const noexcept {
+const TControlSpec* TCalculatorForm::EntryOf(HWND Control) const noexcept {
     if (Control == nullptr)
         return nullptr;
     for (std::size_t i = 0; i < FControls.size(); ++i)
@@ -180,11 +180,11 @@ void TCalculatorForm::CreateControls() {
     const std::string_view windowName = CalculatorWindow().Name;
     FControls.assign(controls.size(), nullptr);
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const TControlSpec& spec = controls[i];
-        HWND parent = spec.Parent == windowName ? FHandle : Control(spec.Parent);
+        const TControlSpec& entry = controls[i];
+        HWND parent = entry.Parent == windowName ? FHandle : Control(entry.Parent);
         if (parent == nullptr)
             throw std::logic_error("control table: parent listed after its child");
-        FControls[i] = CreateControl(spec, parent, kFirstControlId + static_cast<int>(i));
+        FControls[i] = CreateControl(entry, parent, kFirstControlId + static_cast<int>(i));
     }
     for (const auto& [name, field] : kControlFields) {
         this->*field = Control(name);
@@ -195,14 +195,14 @@ void TCalculatorForm::CreateControls() {
     ApplyFonts();
 }
 
-HWND TCalculatorForm::CreateControl(const TControlSpec& Spec, HWND Parent, int Id) {
-    if (Spec.Kind == TControlKind::Panel) {
-        FPanels.push_back(std::make_unique<TPanel>(Parent, Id, Spec.Background));
+HWND TCalculatorForm::CreateControl(const TControlSpec& Entry, HWND Parent, int Id) {
+    if (Entry.Kind == TControlKind::Panel) {
+        FPanels.push_back(std::make_unique<TPanel>(Parent, Id, Entry.Background));
         HWND panel = FPanels.back()->Handle();
         ShowWindow(panel, SW_SHOWNA);
         return panel;
     }
-    if (Spec.Kind == TControlKind::PaintBox) {
+    if (Entry.Kind == TControlKind::PaintBox) {
         FPaintBox =
             std::make_unique<TPaintBox>(Parent, Id, [this](HDC Canvas, int Width, int Height) {
                 PaintDrawing(Canvas, Width, Height);
@@ -214,25 +214,25 @@ HWND TCalculatorForm::CreateControl(const TControlSpec& Spec, HWND Parent, int I
     const wchar_t* className = L"";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
-    switch (Spec.Kind) {
+    switch (Entry.Kind) {
     case TControlKind::Label:
         className = L"STATIC";
-        style |= Spec.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
-        if (Spec.NoPrefix)
+        style |= Entry.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+        if (Entry.NoPrefix)
             style |= SS_NOPREFIX;
-        if (Spec.EndEllipsis)
+        if (Entry.EndEllipsis)
             style |= SS_ENDELLIPSIS;
         break;
     case TControlKind::Button:
         className = L"BUTTON";
-        style |= Spec.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        style |= Entry.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         // Enter in the dialog navigation presses the button with this id.
-        if (Spec.DefaultButton)
+        if (Entry.DefaultButton)
             Id = IDOK;
         break;
     case TControlKind::ComboBox:
         className = L"COMBOBOX";
-        style |= WS_VSCROLL | (Spec.DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+        style |= WS_VSCROLL | (Entry.DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
         break;
     case TControlKind::Edit:
         className = L"EDIT";
@@ -243,30 +243,30 @@ HWND TCalculatorForm::CreateControl(const TControlSpec& Spec, HWND Parent, int I
     case TControlKind::PaintBox:
         break;
     }
-    if (Spec.TabStop)
+    if (Entry.TabStop)
         style |= WS_TABSTOP;
-    if (!Spec.Enabled)
+    if (!Entry.Enabled)
         style |= WS_DISABLED;
 
-    const std::wstring text = Utf8ToUtf16(Spec.Text);
+    const std::wstring text = Utf8ToUtf16(Entry.Text);
     HWND control = CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, Parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                                    GetModuleHandleW(nullptr), nullptr);
     if (control == nullptr)
         RaiseLastWin32Error();
 
-    if (Spec.Kind == TControlKind::ComboBox) {
-        for (std::string_view item : Spec.Items) {
+    if (Entry.Kind == TControlKind::ComboBox) {
+        for (std::string_view item : Entry.Items) {
             const std::wstring itemText = Utf8ToUtf16(item);
             const LRESULT added =
                 SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(itemText.c_str()));
             if (added == CB_ERR || added == CB_ERRSPACE)
                 RaiseWin32Error(ERROR_NOT_ENOUGH_MEMORY);
         }
-        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(Spec.ItemIndex), 0);
+        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(Entry.ItemIndex), 0);
     }
-    if (Spec.Kind == TControlKind::Edit && !Spec.TextHint.empty()) {
-        const std::wstring hint = Utf8ToUtf16(Spec.TextHint);
+    if (Entry.Kind == TControlKind::Edit && !Entry.TextHint.empty()) {
+        const std::wstring hint = Utf8ToUtf16(Entry.TextHint);
         // Shown while the box is empty, focused or not.
         SendMessageW(control, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
     }
@@ -314,14 +314,14 @@ void TCalculatorForm::PlaceAtStart() {
 
 void TCalculatorForm::CreateFonts() {
     std::map<std::pair<std::int32_t, std::int32_t>, TFont> fonts;
-    for (const TControlSpec& spec : CalculatorControls()) {
-        const auto key = std::make_pair(spec.Font.PixelHeight, spec.Font.Weight);
+    for (const TControlSpec& entry : CalculatorControls()) {
+        const auto key = std::make_pair(entry.Font.PixelHeight, entry.Font.Weight);
         if (fonts.count(key) != 0)
             continue;
-        const std::wstring family = Utf8ToUtf16(spec.Font.Family);
+        const std::wstring family = Utf8ToUtf16(entry.Font.Family);
         fonts.emplace(key,
-                      CreateFontPixels(family.c_str(), ScaleForDpi(spec.Font.PixelHeight, FDpi),
-                                       spec.Font.Weight));
+                      CreateFontPixels(family.c_str(), ScaleForDpi(entry.Font.PixelHeight, FDpi),
+                                       entry.Font.Weight));
     }
     // The old fonts live on in `fonts` until the controls have the new ones.
     FFonts.swap(fonts);
@@ -329,8 +329,8 @@ void TCalculatorForm::CreateFonts() {
         ApplyFonts();
 }
 
-HFONT TCalculatorForm::FontFor(const TControlSpec& Spec) const {
-    const auto found = FFonts.find(std::make_pair(Spec.Font.PixelHeight, Spec.Font.Weight));
+HFONT TCalculatorForm::FontFor(const TControlSpec& Entry) const {
+    const auto found = FFonts.find(std::make_pair(Entry.Font.PixelHeight, Entry.Font.Weight));
     return found == FFonts.end() ? nullptr : found->second.Get();
 }
 
@@ -346,10 +346,10 @@ void TCalculatorForm::ApplyFonts() {
 // field's height is read and set through one message, which Wine answers
 // with two pixels more than it was given, so the fit is checked and redone.
 void TCalculatorForm::FitComboHeight() {
-    const TControlSpec* spec = SpecOf(ProfileCombo);
-    if (spec == nullptr)
+    const TControlSpec* entry = EntryOf(ProfileCombo);
+    if (entry == nullptr)
         return;
-    const int wanted = ScaleForDpi(spec->Rect.Height, FDpi);
+    const int wanted = ScaleForDpi(entry->Rect.Height, FDpi);
     int request = static_cast<int>(SendMessageW(ProfileCombo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
     for (int attempt = 0; attempt < 3 && request > 0; ++attempt) {
         RECT closed;
@@ -362,14 +362,15 @@ void TCalculatorForm::FitComboHeight() {
     }
 }
 
-TPixelSize TCalculatorForm::MeasureLabel(const TControlSpec& Spec) {
-    const std::size_t index = static_cast<std::size_t>(&Spec - CalculatorControls().data());
+TPixelSize TCalculatorForm::MeasureLabel(const TControlSpec& Entry) {
+    const std::size_t index = static_cast<std::size_t>(&Entry - CalculatorControls().data());
     if (index >= FControls.size() || FControls[index] == nullptr)
-        return TPixelSize{ScaleForDpi(Spec.Rect.Width, FDpi), ScaleForDpi(Spec.Rect.Height, FDpi)};
+        return TPixelSize{ScaleForDpi(Entry.Rect.Width, FDpi),
+                          ScaleForDpi(Entry.Rect.Height, FDpi)};
     HWND label = FControls[index];
     const std::wstring text = WindowText(label);
     const TClientDc dc(label);
-    const TSelectedObject font(dc.Get(), FontFor(Spec));
+    const TSelectedObject font(dc.Get(), FontFor(Entry));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.Get(), &metrics);
     RECT extent{0, 0, 0, 0};
@@ -389,7 +390,7 @@ void TCalculatorForm::ApplyLayout() {
     GetClientRect(FHandle, &client);
     const std::vector<TControlPlacement> placements = LayoutControls(
         client.right, client.bottom, FDpi,
-        [this](const TControlSpec& Spec, std::int32_t) { return MeasureLabel(Spec); });
+        [this](const TControlSpec& Entry, std::int32_t) { return MeasureLabel(Entry); });
 
     // One deferred move per parent: the system wants the windows of one
     // batch to share their parent.
@@ -519,10 +520,10 @@ void TCalculatorForm::OnCommand(WORD Id, WORD Code, HWND From) {
             ReadSelection(ReadSelectionButton);
         return;
     }
-    const TControlSpec* spec = SpecOf(From);
-    if (spec == nullptr)
+    const TControlSpec* entry = EntryOf(From);
+    if (entry == nullptr)
         return;
-    switch (spec->Event) {
+    switch (entry->Event) {
     case TControlEvent::ProfileChanged:
         if (Code == CBN_SELCHANGE)
             ProfileChanged(From);
@@ -539,33 +540,33 @@ void TCalculatorForm::OnCommand(WORD Id, WORD Code, HWND From) {
 }
 
 LRESULT TCalculatorForm::ColorControl(UINT Message, HDC Dc, HWND Control) {
-    const TControlSpec* spec = SpecOf(Control);
-    if (spec == nullptr)
+    const TControlSpec* entry = EntryOf(Control);
+    if (entry == nullptr)
         return DefWindowProcW(FHandle, Message, reinterpret_cast<WPARAM>(Dc),
                               reinterpret_cast<LPARAM>(Control));
-    switch (spec->Kind) {
+    switch (entry->Kind) {
     case TControlKind::Label: {
         // A disabled label is drawn greyed, whatever its own colour.
         const COLORREF text =
-            IsWindowEnabled(Control) ? ToColorRef(spec->Font.Color) : GetSysColor(COLOR_GRAYTEXT);
+            IsWindowEnabled(Control) ? ToColorRef(entry->Font.Color) : GetSysColor(COLOR_GRAYTEXT);
         SetTextColor(Dc, text);
-        SetBkColor(Dc, ToColorRef(spec->Background));
+        SetBkColor(Dc, ToColorRef(entry->Background));
         SetBkMode(Dc, OPAQUE);
-        return reinterpret_cast<LRESULT>(BrushFor(spec->Background));
+        return reinterpret_cast<LRESULT>(BrushFor(entry->Background));
     }
     case TControlKind::Edit:
     case TControlKind::ComboBox:
         // Enabled edit boxes and the list take the window's text colour on
         // the system's field colour; disabled ones keep the system's look.
         if (Message == WM_CTLCOLOREDIT || Message == WM_CTLCOLORLISTBOX) {
-            SetTextColor(Dc, ToColorRef(spec->Font.Color));
+            SetTextColor(Dc, ToColorRef(entry->Font.Color));
             SetBkColor(Dc, GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
         break;
     case TControlKind::Button:
         // The corners around the button show the header behind it.
-        if (const TControlSpec* parent = SpecOf(GetParent(Control)))
+        if (const TControlSpec* parent = EntryOf(GetParent(Control)))
             return reinterpret_cast<LRESULT>(BrushFor(parent->Background));
         break;
     case TControlKind::Panel:

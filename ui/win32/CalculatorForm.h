@@ -116,17 +116,17 @@ private:
     void SelectionReaderDone(TThread& Sender);
 
     void CreateControls();
-    HWND CreateControl(const TControlSpec& Spec, HWND Parent, int Id);
+    HWND CreateControl(const TControlSpec& Entry, HWND Parent, int Id);
     void OrderTabStops();
     void PlaceAtStart();
     void CreateFonts();
     void ApplyFonts();
     void FitComboHeight();
     void ApplyLayout();
-    TPixelSize MeasureLabel(const TControlSpec& Spec);
-    HFONT FontFor(const TControlSpec& Spec) const;
+    TPixelSize MeasureLabel(const TControlSpec& Entry);
+    HFONT FontFor(const TControlSpec& Entry) const;
     HBRUSH BrushFor(TColor Color);
-    const TControlSpec* SpecOf(HWND Control) const noexcept;
+    const TControlSpec* EntryOf(HWND Control) const noexcept;
     // Writes a label's text when it differs; true when it did.
     bool SetLabelText(HWND Label, const std::string& Text);
     void DetachReader() noexcept;

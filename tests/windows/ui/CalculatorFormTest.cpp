@@ -70,17 +70,17 @@ TEST_F(CalculatorForm, StartsWithTheStoredTextsProfileZeroAndOneRecalculation) {
 }
 
 TEST_F(CalculatorForm, MakesEveryControlOfTheTableWithItsKindParentTextAndFont) {
-    for (const TControlSpec& spec : CalculatorControls()) {
-        SCOPED_TRACE(std::string(spec.Name));
-        HWND control = Form->Control(spec.Name);
+    for (const TControlSpec& entry : CalculatorControls()) {
+        SCOPED_TRACE(std::string(entry.Name));
+        HWND control = Form->Control(entry.Name);
         ASSERT_NE(control, nullptr);
         const HWND parent =
-            spec.Parent == CalculatorWindow().Name ? Form->Handle() : Form->Control(spec.Parent);
+            entry.Parent == CalculatorWindow().Name ? Form->Handle() : Form->Control(entry.Parent);
         EXPECT_EQ(GetParent(control), parent);
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-        EXPECT_EQ((style & WS_TABSTOP) != 0, spec.TabStop);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, entry.TabStop);
 
-        switch (spec.Kind) {
+        switch (entry.Kind) {
         case TControlKind::Panel:
             EXPECT_EQ(ClassOf(control), L"KandilorPanel");
             break;
@@ -91,39 +91,39 @@ TEST_F(CalculatorForm, MakesEveryControlOfTheTableWithItsKindParentTextAndFont) 
             EXPECT_EQ(ClassOf(control), L"Static");
             // Ampersands are shown, never taken as accelerators.
             EXPECT_TRUE(style & SS_NOPREFIX);
-            EXPECT_EQ((style & SS_TYPEMASK) == SS_LEFT, spec.WordWrap);
-            EXPECT_EQ((style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP, !spec.WordWrap);
-            EXPECT_EQ((style & SS_ENDELLIPSIS) != 0, spec.EndEllipsis);
+            EXPECT_EQ((style & SS_TYPEMASK) == SS_LEFT, entry.WordWrap);
+            EXPECT_EQ((style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP, !entry.WordWrap);
+            EXPECT_EQ((style & SS_ENDELLIPSIS) != 0, entry.EndEllipsis);
             break;
         case TControlKind::Button:
             EXPECT_EQ(ClassOf(control), L"Button");
             EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
-            EXPECT_EQ(TextOf(control), spec.Text);
+            EXPECT_EQ(TextOf(control), entry.Text);
             break;
         case TControlKind::ComboBox:
             EXPECT_EQ(ClassOf(control), L"ComboBox");
             EXPECT_EQ(style & 3, static_cast<DWORD>(CBS_DROPDOWNLIST));
             ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0),
-                      static_cast<LRESULT>(spec.Items.size()));
-            for (std::size_t i = 0; i < spec.Items.size(); ++i)
-                EXPECT_EQ(ComboItemText(control, static_cast<int>(i)), spec.Items[i]);
+                      static_cast<LRESULT>(entry.Items.size()));
+            for (std::size_t i = 0; i < entry.Items.size(); ++i)
+                EXPECT_EQ(ComboItemText(control, static_cast<int>(i)), entry.Items[i]);
             break;
         case TControlKind::Edit:
             EXPECT_EQ(ClassOf(control), L"Edit");
             break;
         }
         // At start every text is the stored one.
-        if (spec.Kind == TControlKind::Label || spec.Kind == TControlKind::Edit) {
-            EXPECT_EQ(TextOf(control), spec.Text);
+        if (entry.Kind == TControlKind::Label || entry.Kind == TControlKind::Edit) {
+            EXPECT_EQ(TextOf(control), entry.Text);
         }
 
-        if (spec.Kind != TControlKind::Panel && spec.Kind != TControlKind::PaintBox) {
+        if (entry.Kind != TControlKind::Panel && entry.Kind != TControlKind::PaintBox) {
             auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
             LOGFONTW logFont{};
             ASSERT_TRUE(GetObjectW(font, sizeof logFont, &logFont));
             EXPECT_EQ(Utf16ToUtf8(logFont.lfFaceName), "Segoe UI");
-            EXPECT_EQ(logFont.lfHeight, -spec.Font.PixelHeight);
-            EXPECT_EQ(logFont.lfWeight, spec.Font.Weight);
+            EXPECT_EQ(logFont.lfHeight, -entry.Font.PixelHeight);
+            EXPECT_EQ(logFont.lfWeight, entry.Font.Weight);
         }
     }
 }
@@ -141,14 +141,14 @@ TEST_F(CalculatorForm, LabelsTakeTheirColoursAndDisabledPitchLabelsAreGreyed) {
         Text = GetTextColor(dc);
         Brush = logBrush.lbColor;
     };
-    for (const TControlSpec& spec : CalculatorControls()) {
-        if (spec.Kind != TControlKind::Label)
+    for (const TControlSpec& entry : CalculatorControls()) {
+        if (entry.Kind != TControlKind::Label)
             continue;
-        SCOPED_TRACE(std::string(spec.Name));
+        SCOPED_TRACE(std::string(entry.Name));
         COLORREF text = 0, brush = 0;
-        colourOf(Form->Control(spec.Name), text, brush);
-        EXPECT_EQ(text, RGB(spec.Font.Color.R, spec.Font.Color.G, spec.Font.Color.B));
-        EXPECT_EQ(brush, RGB(spec.Background.R, spec.Background.G, spec.Background.B));
+        colourOf(Form->Control(entry.Name), text, brush);
+        EXPECT_EQ(text, RGB(entry.Font.Color.R, entry.Font.Color.G, entry.Font.Color.B));
+        EXPECT_EQ(brush, RGB(entry.Background.R, entry.Background.G, entry.Background.B));
     }
 
     PickProfile(*Form, 4);
@@ -234,9 +234,9 @@ TEST_F(CalculatorForm, TabWalksTheFocusOrderAndSkipsDisabledInputs) {
         SetFocus(focus);
         for (int i = 0; i < 8; ++i) {
             PressKey(*Form, GetFocus(), VK_TAB);
-            for (const TControlSpec& spec : CalculatorControls())
-                if (Form->Control(spec.Name) == GetFocus())
-                    names.emplace_back(spec.Name);
+            for (const TControlSpec& entry : CalculatorControls())
+                if (Form->Control(entry.Name) == GetFocus())
+                    names.emplace_back(entry.Name);
         }
         return names;
     };

@@ -123,17 +123,17 @@ void ExpectTableAt(const TCalculatorForm& Form, int Dpi) {
     const std::vector<TControlPlacement> placements = LayoutControls(client.cx, client.cy, Dpi);
     const std::vector<TControlSpec>& controls = CalculatorControls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const TControlSpec& spec = controls[i];
-        SCOPED_TRACE(std::string(spec.Name));
-        HWND control = Form.Control(spec.Name);
+        const TControlSpec& entry = controls[i];
+        SCOPED_TRACE(std::string(entry.Name));
+        HWND control = Form.Control(entry.Name);
         const TScreenRect rect = ToScreenRect(RectInParent(control));
-        if (spec.AutoSize) {
-            ExpectLabelFitsItsText(control, rect, spec.Rect, Dpi);
+        if (entry.AutoSize) {
+            ExpectLabelFitsItsText(control, rect, entry.Rect, Dpi);
             continue;
         }
         EXPECT_EQ(rect, placements[i].Rect);
-        const TScreenRect design = Scaled(spec.Rect, Dpi);
-        if (spec.Align == TAlign::None) {
+        const TScreenRect design = Scaled(entry.Rect, Dpi);
+        if (entry.Align == TAlign::None) {
             EXPECT_EQ(rect, design);
         } else {
             EXPECT_NEAR(rect.Left, design.Left, 1);
@@ -210,15 +210,15 @@ TEST_F(WindowLayout, AtOneAndAHalfTimesTheResolutionEverythingScales) {
     ASSERT_EQ(client.cy, 1065);
     ExpectTableAt(*Form, 144);
 
-    for (const TControlSpec& spec : CalculatorControls()) {
-        if (spec.Kind == TControlKind::Panel || spec.Kind == TControlKind::PaintBox)
+    for (const TControlSpec& entry : CalculatorControls()) {
+        if (entry.Kind == TControlKind::Panel || entry.Kind == TControlKind::PaintBox)
             continue;
-        SCOPED_TRACE(std::string(spec.Name));
+        SCOPED_TRACE(std::string(entry.Name));
         LOGFONTW font{};
         GetObjectW(
-            reinterpret_cast<HGDIOBJ>(SendMessageW(Form->Control(spec.Name), WM_GETFONT, 0, 0)),
+            reinterpret_cast<HGDIOBJ>(SendMessageW(Form->Control(entry.Name), WM_GETFONT, 0, 0)),
             sizeof font, &font);
-        EXPECT_EQ(font.lfHeight, -ScaleForDpi(spec.Font.PixelHeight, 144));
+        EXPECT_EQ(font.lfHeight, -ScaleForDpi(entry.Font.PixelHeight, 144));
     }
     EXPECT_EQ(ToScreenRect(RectInParent(Form->ReadSelectionButton)),
               (TScreenRect{1236, 15, 1539, 63}));
