@@ -95,13 +95,14 @@ void RegisterFormClass() {
 }
 
 // The system's edit, button, list and label classes in their visual-styles
-// version (the manifest asks for it); cue banners need it.
+// version (the manifest asks for it); cue banners need it. Should it fail,
+// the classes still work in their older look, without the grey hint.
 void InitCommonControlsOnce() {
-    static const bool done = [] {
+    static const bool visualStyles = [] {
         INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         return InitCommonControlsEx(&init) != FALSE;
     }();
-    (void)done;
+    static_cast<void>(visualStyles);
 }
 
 } // namespace

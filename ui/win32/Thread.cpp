@@ -57,6 +57,7 @@ private:
                                   GetModuleHandleW(nullptr), nullptr);
         if (FWindow == nullptr)
             RaiseLastWin32Error();
+        SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 
     // Runs at exit on the main thread. A worker still waiting to hand over
@@ -70,8 +71,8 @@ private:
         // Only a thread this process started and has not yet heard from is
         // taken at its word; anything else sending the message is ignored.
         auto* thread = reinterpret_cast<TThread*>(LParam);
-        std::set<TThread*>& running = Instance().Running();
-        if (running.erase(thread) == 0)
+        auto* sync = reinterpret_cast<TMainThreadSync*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+        if (sync == nullptr || sync->FRunning.erase(thread) == 0)
             return 0;
         TThreadAccess::CallTerminateHandler(*thread);
         return 0;
@@ -94,15 +95,18 @@ void TThread::Start(std::unique_ptr<TThread> Thread) {
     Thread->FSyncWindow = sync.Window();
     Thread->FSyncMessage = TerminatedMessage();
 
-    // Created suspended so that the object is registered, and owned by
-    // itself, before its thread can end.
+    // Registered first, and created suspended, so that the object is known
+    // to the main thread, and owned by itself, before its thread can end.
+    sync.Running().insert(Thread.get());
     unsigned id = 0;
     SetLastError(ERROR_SUCCESS);
     const auto handle = reinterpret_cast<HANDLE>(
         _beginthreadex(nullptr, 0, &ThreadEntry, Thread.get(), CREATE_SUSPENDED, &id));
-    if (handle == nullptr)
-        RaiseLastWin32Error();
-    sync.Running().insert(Thread.get());
+    if (handle == nullptr) {
+        const DWORD error = GetLastError();
+        sync.Running().erase(Thread.get());
+        RaiseWin32Error(error != ERROR_SUCCESS ? error : ERROR_NOT_ENOUGH_MEMORY);
+    }
     if (ResumeThread(handle) == static_cast<DWORD>(-1)) {
         const DWORD error = GetLastError();
         // It never ran a line, so ending it here leaves nothing behind.
