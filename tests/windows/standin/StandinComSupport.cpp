@@ -75,16 +75,29 @@ void UnregisterInProcessStandin() {
     CallRegistration("DllUnregisterServer");
 }
 
+namespace {
+
+// The folder goes with the process; what cannot be removed then stays.
+struct TTestFolder {
+    std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                 ("kandilor-com-" + std::to_string(GetCurrentProcessId()));
+    TTestFolder() {
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+    }
+    ~TTestFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    TTestFolder(const TTestFolder&) = delete;
+    TTestFolder& operator=(const TTestFolder&) = delete;
+};
+
+} // namespace
+
 std::filesystem::path TestFolder() {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() /
-            ("kandilor-com-" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const TTestFolder folder;
+    return folder.Path;
 }
 
 std::filesystem::path WriteModelFile(const TStandinModel& Model, const std::string& Name) {
