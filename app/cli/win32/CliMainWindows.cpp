@@ -1,0 +1,29 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/Cli.h"
+#include "automation/com/Utf16.h"
+
+int wmain(int argc, wchar_t** argv) {
+    // UTF-8 bytes as they are, and "\n" not widened to "\r\n", so the output
+    // equals the native program's byte for byte.
+    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    try {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) args.push_back(kandilor::Utf16ToUtf8(argv[i]));
+        return kandilor::RunCli(args, std::cout, std::cerr, kandilor::NativeCliPlatform());
+    } catch (const std::exception& error) {
+        std::cerr << "kandilor-cli: " << error.what() << '\n';
+        return kandilor::kCliReadFailed;
+    }
+}
