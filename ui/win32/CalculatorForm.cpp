@@ -306,8 +306,9 @@ void TCalculatorForm::PlaceAtStart() {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
-    const int left = work.left + ((work.right - work.left) - width) / 2;
-    const int top = work.top + ((work.bottom - work.top) - height) / 2;
+    // On a screen smaller than the window the caption stays reachable.
+    const int left = std::max(work.left, work.left + ((work.right - work.left) - width) / 2);
+    const int top = std::max(work.top, work.top + ((work.bottom - work.top) - height) / 2);
     if (!SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
         RaiseLastWin32Error();
     ApplyLayout();
