@@ -1,7 +1,8 @@
 #pragma once
 // The window's recalculation with the reference letter fill in place of the
-// product's: the same steps as RecalculateResults, so that the benchmark's
-// ratio is one whole recalculation against another. The benchmark checks
+// product's: RecalculateResults itself with ReferenceBuildLayout as its
+// layout step, so that the benchmark's ratio is one whole recalculation
+// against another. The benchmark checks
 // that both give the same result before it times either.
 
 #include "ui/Recalculation.h"

@@ -41,6 +41,11 @@ std::optional<double> ReadPitch(const std::string& Text) {
 } // namespace
 
 void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result) {
+    RecalculateResults(Inputs, Result, BuildLayout);
+}
+
+void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
+                        TLayoutBuilder Build) {
     const TCorelSelection& selection = Inputs.Selection;
     const std::string_view separator = Inputs.DecimalSeparator;
 
@@ -87,7 +92,7 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result) {
     // Only the size limits are an expected outcome here; the argument error
     // cannot happen after the pitch checks and is left to the caller.
     try {
-        Result.Layout = BuildLayout(selection.Drawing, Inputs.Mode, modulePitch, rowPitch);
+        Result.Layout = Build(selection.Drawing, Inputs.Mode, modulePitch, rowPitch);
     } catch (const ERangeError& error) {
         Result.StatusText = error.what();
         return;

@@ -48,6 +48,13 @@ struct TRecalcResult {
 // summary written), which is what the window shows in that case.
 void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result);
 
+// The layout step's engine; the product always uses BuildLayout, a
+// benchmark may put the straightforward reference fill in its place.
+using TLayoutBuilder = TLedLayout (*)(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
+                                      double RowPitch);
+void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
+                        TLayoutBuilder Build);
+
 // The same, for callers that take the outputs whole.
 TRecalcResult RecalculateResults(const TRecalcInputs& Inputs);
 
