@@ -10,6 +10,7 @@
 
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
+#include "app/cli/JsonWriter.h"
 #include "ui/PreviewPlan.h"
 #include "ui/Recalculation.h"
 
@@ -189,6 +190,32 @@ TEST(Cli, PreviewPictureFollowsThePlan) {
     EXPECT_NE(svg.find("fill=\"#EFF3F6\""), std::string::npos);
     EXPECT_NE(svg.find("stroke=\"#6A8CAA\""), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#006D71\""), std::string::npos);
+}
+
+} // namespace
+} // namespace kandilor
+
+namespace kandilor {
+namespace {
+
+TEST(JsonWriter, StringsAreAlwaysValidUtf8) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } const cases[] = {
+        {"Tabela", "\"Tabela\""},
+        {"Çorba 😀", "\"Çorba 😀\""},                      // outside the BMP, whole
+        {"a\"b\\c\n", "\"a\\\"b\\\\c\\u000a\""},
+        {"Tabela\xFF\xC0", "\"Tabela\xEF\xBF\xBD\xEF\xBF\xBD\""}, // stray bytes
+        {"\xED\xA0\x80x", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx\""}, // an encoded surrogate
+        {"\xC3", "\"\xEF\xBF\xBD\""},                        // cut short
+    };
+    for (const Case& c : cases) {
+        TJsonWriter j;
+        j.String(c.in);
+        EXPECT_EQ(j.Text(), c.out);
+        EXPECT_TRUE(nlohmann::json::accept(j.Text())) << c.out;
+    }
 }
 
 } // namespace
