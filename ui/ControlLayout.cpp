@@ -67,11 +67,11 @@ private:
     std::int64_t Scale(std::int64_t Value) const { return ScaleForDpi(Clamp32(Value), FDpi); }
 
     TEdges PaddingOf(std::string_view Name) const {
-        const TControlSpec* spec = FindControl(Name);
-        if (spec == nullptr)
+        const TControlSpec* item = FindControl(Name);
+        if (item == nullptr)
             return TEdges{};
-        return TEdges{Clamp32(Scale(spec->Padding.Left)), Clamp32(Scale(spec->Padding.Top)),
-                      Clamp32(Scale(spec->Padding.Right)), Clamp32(Scale(spec->Padding.Bottom))};
+        return TEdges{Clamp32(Scale(item->Padding.Left)), Clamp32(Scale(item->Padding.Top)),
+                      Clamp32(Scale(item->Padding.Right)), Clamp32(Scale(item->Padding.Bottom))};
     }
 
     // Children of Parent with the given alignment (all children for none),
@@ -86,13 +86,13 @@ private:
     }
 
     void Dock(std::size_t Index, TAlign Align, TBox& Free) {
-        const TControlSpec& spec = FControls[Index];
-        const std::int64_t ml = Scale(spec.Margins.Left);
-        const std::int64_t mt = Scale(spec.Margins.Top);
-        const std::int64_t mr = Scale(spec.Margins.Right);
-        const std::int64_t mb = Scale(spec.Margins.Bottom);
-        const std::int64_t width = Scale(spec.Rect.Width);
-        const std::int64_t height = Scale(spec.Rect.Height);
+        const TControlSpec& item = FControls[Index];
+        const std::int64_t ml = Scale(item.Margins.Left);
+        const std::int64_t mt = Scale(item.Margins.Top);
+        const std::int64_t mr = Scale(item.Margins.Right);
+        const std::int64_t mb = Scale(item.Margins.Bottom);
+        const std::int64_t width = Scale(item.Rect.Width);
+        const std::int64_t height = Scale(item.Rect.Height);
         TBox box;
         switch (Align) {
         case TAlign::Top:
@@ -116,24 +116,24 @@ private:
     }
 
     void Anchor(std::size_t Index, TSize64 Size, TSize64 ReferenceSize) {
-        const TControlSpec& spec = FControls[Index];
-        TBox box{Scale(spec.Rect.Left), Scale(spec.Rect.Top),
-                 Scale(std::int64_t{spec.Rect.Left} + spec.Rect.Width),
-                 Scale(std::int64_t{spec.Rect.Top} + spec.Rect.Height)};
+        const TControlSpec& item = FControls[Index];
+        TBox box{Scale(item.Rect.Left), Scale(item.Rect.Top),
+                 Scale(std::int64_t{item.Rect.Left} + item.Rect.Width),
+                 Scale(std::int64_t{item.Rect.Top} + item.Rect.Height)};
         const std::int64_t dx = Size.Width - ReferenceSize.Width;
         const std::int64_t dy = Size.Height - ReferenceSize.Height;
-        if (spec.Anchors.Right) {
-            if (!spec.Anchors.Left)
+        if (item.Anchors.Right) {
+            if (!item.Anchors.Left)
                 box.Left += dx;
             box.Right += dx;
         }
-        if (spec.Anchors.Bottom) {
-            if (!spec.Anchors.Top)
+        if (item.Anchors.Bottom) {
+            if (!item.Anchors.Top)
                 box.Top += dy;
             box.Bottom += dy;
         }
-        if (spec.AutoSize && FMeasure) {
-            const TPixelSize measured = FMeasure(spec, ScaleForDpi(spec.Font.PixelHeight, FDpi));
+        if (item.AutoSize && FMeasure) {
+            const TPixelSize measured = FMeasure(item, ScaleForDpi(item.Font.PixelHeight, FDpi));
             box.Right = box.Left + measured.Width;
             box.Bottom = box.Top + measured.Height;
         }

@@ -30,66 +30,66 @@ constexpr TFontSpec kPowerFont{kFamily, 13, kFontBold, kInk};
 
 TControlSpec Panel(std::string_view Name, std::string_view Parent, TDesignRect Rect, TAlign Align,
                    TColor Background, std::int32_t TabOrder) {
-    TControlSpec spec{};
-    spec.Name = Name;
-    spec.Kind = TControlKind::Panel;
-    spec.Parent = Parent;
-    spec.Rect = Rect;
-    spec.Align = Align;
-    spec.Font = kDefaultFont;
-    spec.InheritsFont = true;
-    spec.HasBackground = true;
-    spec.Background = Background;
-    spec.TabOrder = TabOrder;
-    return spec;
+    TControlSpec item{};
+    item.Name = Name;
+    item.Kind = TControlKind::Panel;
+    item.Parent = Parent;
+    item.Rect = Rect;
+    item.Align = Align;
+    item.Font = kDefaultFont;
+    item.InheritsFont = true;
+    item.HasBackground = true;
+    item.Background = Background;
+    item.TabOrder = TabOrder;
+    return item;
 }
 
 // Labels show ampersands literally and size themselves to their text unless
 // the table gives them a fixed size.
 TControlSpec Label(std::string_view Name, std::string_view Parent, TDesignRect Rect,
                    std::string_view Text, TFontSpec Font, TColor ParentBackground) {
-    TControlSpec spec{};
-    spec.Name = Name;
-    spec.Kind = TControlKind::Label;
-    spec.Parent = Parent;
-    spec.Rect = Rect;
-    spec.Font = Font;
-    spec.HasBackground = true;
-    spec.Background = ParentBackground;
-    spec.Text = Text;
-    spec.AutoSize = true;
-    spec.NoPrefix = true;
-    return spec;
+    TControlSpec item{};
+    item.Name = Name;
+    item.Kind = TControlKind::Label;
+    item.Parent = Parent;
+    item.Rect = Rect;
+    item.Font = Font;
+    item.HasBackground = true;
+    item.Background = ParentBackground;
+    item.Text = Text;
+    item.AutoSize = true;
+    item.NoPrefix = true;
+    return item;
 }
 
 TControlSpec FixedLabel(std::string_view Name, std::string_view Parent, TDesignRect Rect,
                         std::string_view Text, TFontSpec Font, TColor ParentBackground) {
-    TControlSpec spec = Label(Name, Parent, Rect, Text, Font, ParentBackground);
-    spec.AutoSize = false;
-    return spec;
+    TControlSpec item = Label(Name, Parent, Rect, Text, Font, ParentBackground);
+    item.AutoSize = false;
+    return item;
 }
 
 TControlSpec TiedLabel(std::string_view Name, TDesignRect Rect, std::string_view Text,
                        std::string_view Edit) {
-    TControlSpec spec = Label(Name, "SettingsPanel", Rect, Text, kSmallFont, kWhite);
-    spec.FocusControl = Edit;
-    return spec;
+    TControlSpec item = Label(Name, "SettingsPanel", Rect, Text, kSmallFont, kWhite);
+    item.FocusControl = Edit;
+    return item;
 }
 
 TControlSpec Edit(std::string_view Name, TDesignRect Rect, std::string_view Text,
                   std::int32_t TabOrder) {
-    TControlSpec spec{};
-    spec.Name = Name;
-    spec.Kind = TControlKind::Edit;
-    spec.Parent = "SettingsPanel";
-    spec.Rect = Rect;
-    spec.Font = kDefaultFont;
-    spec.InheritsFont = true;
-    spec.Text = Text;
-    spec.TabOrder = TabOrder;
-    spec.TabStop = true;
-    spec.Event = TControlEvent::InputsChanged;
-    return spec;
+    TControlSpec item{};
+    item.Name = Name;
+    item.Kind = TControlKind::Edit;
+    item.Parent = "SettingsPanel";
+    item.Rect = Rect;
+    item.Font = kDefaultFont;
+    item.InheritsFont = true;
+    item.Text = Text;
+    item.TabOrder = TabOrder;
+    item.TabStop = true;
+    item.Event = TControlEvent::InputsChanged;
+    return item;
 }
 
 std::vector<TControlSpec> BuildControls() {
@@ -220,9 +220,9 @@ std::vector<TControlSpec> BuildControls() {
 // Depth first through the containers, each parent's children by tab order.
 void CollectFocus(std::string_view Parent, std::vector<std::string_view>& Order) {
     std::vector<const TControlSpec*> children;
-    for (const TControlSpec& spec : CalculatorControls())
-        if (spec.Parent == Parent && spec.TabOrder >= 0)
-            children.push_back(&spec);
+    for (const TControlSpec& item : CalculatorControls())
+        if (item.Parent == Parent && item.TabOrder >= 0)
+            children.push_back(&item);
     std::stable_sort(
         children.begin(), children.end(),
         [](const TControlSpec* A, const TControlSpec* B) { return A->TabOrder < B->TabOrder; });
@@ -248,9 +248,9 @@ const std::vector<TControlSpec>& CalculatorControls() {
 }
 
 const TControlSpec* FindControl(std::string_view Name) {
-    for (const TControlSpec& spec : CalculatorControls())
-        if (spec.Name == Name)
-            return &spec;
+    for (const TControlSpec& item : CalculatorControls())
+        if (item.Name == Name)
+            return &item;
     return nullptr;
 }
 
