@@ -15,6 +15,7 @@
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "geometry/LedGeometry.h"
+#include "tests/native/support/FillComparison.h"
 #include "tests/native/support/ReferenceLetterFill.h"
 
 namespace kandilor::fuzz {
@@ -146,61 +147,16 @@ double Pitch(TFuzzInput& Input, TScale Scale) {
     return pitch;
 }
 
-struct TOutcome {
-    std::optional<TLedLayout> Layout;
-    std::string Error; // type and message
-};
+using test::TFillOutcome;
 
-template <typename TBuild> TOutcome Outcome(TBuild Build) {
-    TOutcome outcome;
-    try {
-        outcome.Layout = Build();
-    } catch (const EArgumentException& error) {
-        outcome.Error = std::string("EArgumentException: ") + error.what();
-    } catch (const ERangeError& error) {
-        outcome.Error = std::string("ERangeError: ") + error.what();
-    }
-    return outcome;
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
 }
 
-std::uint64_t Bits(double V) {
-    return std::bit_cast<std::uint64_t>(V);
-}
-
-std::string Difference(const TOutcome& Product, const TOutcome& Reference) {
-    std::ostringstream out;
-    out.precision(17);
-    if (Product.Error != Reference.Error ||
-        Product.Layout.has_value() != Reference.Layout.has_value()) {
-        out << "product \"" << Product.Error << "\", reference \"" << Reference.Error << '"';
-        return out.str();
-    }
-    if (!Product.Layout)
-        return {};
-    const TLedLayout& p = *Product.Layout;
-    const TLedLayout& r = *Reference.Layout;
-    if (p.Runs.size() != r.Runs.size()) {
-        out << p.Runs.size() << " runs, the reference " << r.Runs.size();
-        return out.str();
-    }
-    for (std::size_t k = 0; k < p.Runs.size(); ++k) {
-        const TLedRun& a = p.Runs[k];
-        const TLedRun& b = r.Runs[k];
-        if (Bits(a.Left) != Bits(b.Left) || Bits(a.Right) != Bits(b.Right) ||
-            Bits(a.Y) != Bits(b.Y) || a.ModuleCount != b.ModuleCount) {
-            out << "run " << k << ": " << a << ", the reference " << b;
-            return out.str();
-        }
-    }
-    if (p.Modules != r.Modules || Bits(p.Meters) != Bits(r.Meters) ||
-        p.SkippedOpenPaths != r.SkippedOpenPaths)
-        out << "totals differ from the reference";
-    return out.str();
-}
 
 // What any delivered layout holds, by the rules of the fill alone.
 std::string Invariants(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch,
-                       const TOutcome& Outcome) {
+                       const TFillOutcome& Outcome) {
     const bool pitchesValid =
         Mode == lmPath || (RowPitch > 0 && (Mode != lmModule || ModulePitch > 0));
     if (!Outcome.Layout) {
@@ -304,16 +260,14 @@ std::string CheckLetterFill(std::span<const std::uint8_t> Input) {
 
     const bool withReference = !(ReferenceWork(drawing, rowPitch) > kReferenceBudget);
     for (TLedMode mode : {lmModule, lmStrip, lmPath}) {
-        const TOutcome product =
-            Outcome([&] { return BuildLayout(drawing, mode, modulePitch, rowPitch); });
+        const TFillOutcome product = test::ProductFill(drawing, mode, modulePitch, rowPitch);
         if (std::string failure = Invariants(drawing, mode, modulePitch, rowPitch, product);
             !failure.empty())
             return failure + "\n" + Describe(drawing, mode, modulePitch, rowPitch);
         if (!withReference)
             continue;
-        const TOutcome reference = Outcome(
-            [&] { return test::ReferenceBuildLayout(drawing, mode, modulePitch, rowPitch); });
-        if (std::string failure = Difference(product, reference); !failure.empty())
+        const TFillOutcome reference = test::ReferenceFill(drawing, mode, modulePitch, rowPitch);
+        if (std::string failure = test::FillDifference(product, reference); !failure.empty())
             return failure + "\n" + Describe(drawing, mode, modulePitch, rowPitch);
     }
     return {};

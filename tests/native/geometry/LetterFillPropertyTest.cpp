@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/LedGeometry.h"
+#include "tests/native/support/FillComparison.h"
 #include "tests/native/support/ReferenceLetterFill.h"
 
 namespace kandilor {
@@ -180,57 +181,8 @@ struct TGenerator {
     }
 };
 
-struct TOutcome {
-    std::optional<TLedLayout> Layout;
-    std::string Error; // the exception's type and message
-};
-
-template <typename Build> TOutcome Run(Build build) {
-    TOutcome outcome;
-    try {
-        outcome.Layout = build();
-    } catch (const EArgumentException& e) {
-        outcome.Error = std::string("EArgumentException: ") + e.what();
-    } catch (const ERangeError& e) {
-        outcome.Error = std::string("ERangeError: ") + e.what();
-    }
-    return outcome;
-}
-
 std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
-}
-
-// Empty when both agree to the bit, otherwise the first difference.
-std::string Difference(const TOutcome& product, const TOutcome& reference) {
-    std::ostringstream out;
-    if (product.Error != reference.Error ||
-        product.Layout.has_value() != reference.Layout.has_value()) {
-        out << "product error \"" << product.Error << "\", reference error \"" << reference.Error
-            << '"';
-        return out.str();
-    }
-    if (!product.Layout)
-        return {};
-    const TLedLayout& p = *product.Layout;
-    const TLedLayout& r = *reference.Layout;
-    if (p.Runs.size() != r.Runs.size()) {
-        out << p.Runs.size() << " runs against " << r.Runs.size();
-        return out.str();
-    }
-    for (std::size_t k = 0; k < p.Runs.size(); ++k) {
-        const TLedRun& a = p.Runs[k];
-        const TLedRun& b = r.Runs[k];
-        if (Bits(a.Left) != Bits(b.Left) || Bits(a.Right) != Bits(b.Right) ||
-            Bits(a.Y) != Bits(b.Y) || a.ModuleCount != b.ModuleCount) {
-            out << "run " << k << ": " << a << " against " << b;
-            return out.str();
-        }
-    }
-    if (p.Modules != r.Modules || Bits(p.Meters) != Bits(r.Meters) ||
-        p.SkippedOpenPaths != r.SkippedOpenPaths)
-        out << "totals differ";
-    return out.str();
 }
 
 std::string Describe(const TDrawing& drawing) {
@@ -250,10 +202,9 @@ std::string Describe(const TDrawing& drawing) {
 
 void ExpectSameFill(const TDrawing& drawing, TLedMode mode, double modulePitch, double rowPitch,
                     const std::string& what) {
-    const TOutcome product = Run([&] { return BuildLayout(drawing, mode, modulePitch, rowPitch); });
-    const TOutcome reference =
-        Run([&] { return test::ReferenceBuildLayout(drawing, mode, modulePitch, rowPitch); });
-    const std::string difference = Difference(product, reference);
+    const std::string difference =
+        test::FillDifference(test::ProductFill(drawing, mode, modulePitch, rowPitch),
+                             test::ReferenceFill(drawing, mode, modulePitch, rowPitch));
     EXPECT_EQ(difference, "") << what << ", mode " << int(mode) << ", pitches " << modulePitch
                               << " / " << rowPitch << '\n'
                               << Describe(drawing);
