@@ -175,6 +175,13 @@ std::vector<std::string> TStandinCorel::CallTexts() const {
 void TStandinCorel::ClearCalls() {
     FState->Calls.clear();
     FState->MemberCounts.clear();
+    // A long-lived stand-in makes a temporary document on every read of a
+    // text; once nothing refers to them their records go with the calls.
+    if (FState->LiveTemporaryReferences == 0) {
+        FState->TemporaryDocuments.clear();
+        FState->TemporaryConversions.clear();
+        FState->TemporaryConverted.clear();
+    }
 }
 
 std::int64_t TStandinCorel::LiveReferences() const {

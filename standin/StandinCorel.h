@@ -146,7 +146,8 @@ public:
 
     const std::vector<TStandinCall>& Calls() const;
     std::vector<std::string> CallTexts() const;
-    // Forgets the record; ordinals start from 1 again.
+    // Forgets the record; ordinals start from 1 again. The temporary
+    // documents are forgotten too unless an object still refers to one.
     void ClearCalls();
 
     // References handed out and not yet released; 0 once a client is done.

@@ -42,8 +42,14 @@ public:
                    std::string Label)
         : FState(std::move(State)), FNode(Node), FLabel(std::move(Label)) {
         ++FState->LiveReferences;
+        if (FNode.Temporary)
+            ++FState->LiveTemporaryReferences;
     }
-    ~TStandinObject() override { --FState->LiveReferences; }
+    ~TStandinObject() override {
+        --FState->LiveReferences;
+        if (FNode.Temporary)
+            --FState->LiveTemporaryReferences;
+    }
 
     TAutomationValue Get(std::string_view Member) override { return Serve(TKind::Get, Member, {}); }
 

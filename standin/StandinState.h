@@ -37,6 +37,9 @@ struct TStandinCorel::TState {
     std::vector<TStandinTemporaryDocument> TemporaryDocuments;
     std::vector<const TStandinConversion*> TemporaryConversions;
     std::vector<std::vector<bool>> TemporaryConverted;
+    // Objects handed out that belong to a temporary document: while there
+    // are any, the documents' records stay where the objects find them.
+    std::int64_t LiveTemporaryReferences = 0;
 
     std::vector<std::string> RefusedWrites;
 

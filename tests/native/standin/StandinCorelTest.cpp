@@ -173,6 +173,17 @@ TEST(StandinCorelTest, TemporaryDocumentLivesUntilClosed) {
     EXPECT_EQ(AutomationCode([&] { copy->Get("LeftX"); }), kRpcEDisconnected);
     EXPECT_EQ(AutomationCode([&] { temporary->CallNoResult("Close", {}); }), kRpcEDisconnected);
     EXPECT_TRUE(corel.RefusedWrites().empty());
+
+    // Clearing the record keeps the document while objects of it live, and
+    // forgets it once they are gone: a long run of reads does not grow it.
+    corel.ClearCalls();
+    ASSERT_EQ(corel.TemporaryDocuments().size(), 1u);
+    EXPECT_EQ(AutomationCode([&] { copy->Get("LeftX"); }), kRpcEDisconnected);
+    copy.reset();
+    pageShapes.reset();
+    temporary.reset();
+    corel.ClearCalls();
+    EXPECT_TRUE(corel.TemporaryDocuments().empty());
 }
 
 TEST(StandinCorelTest, ShapeWithoutConversionCannotMakeADocument) {
