@@ -1,6 +1,8 @@
 // The out-of-process stand-in CorelDRAW: loads a drawing model file, puts
 // its application object in the running object table, where clients find
 // it as the running "CorelDRAW.Application", and serves until told to stop.
+// Its control object ("Kandilor.StandinControl", standin/com/StandinControl.h)
+// is in the table as well, for tests that watch the server from outside.
 //
 //   kandilor-standin-server MODEL [--ready-event NAME] [--stop-event NAME]
 //                           [--stop-on-eof] [--hang-on MEMBER --hung-event NAME]
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +39,7 @@
 #include "standin/StandinModelFile.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinComServer.h"
+#include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
 
 namespace kandilor {
@@ -130,6 +134,16 @@ void WatchInput() {
     PostThreadMessageW(GMainThread, WM_QUIT, 0, 0);
 }
 
+// The control object steers the drawing the program was started with; a new
+// drawing means a new program.
+TStandinControlHooks ControlOf(std::shared_ptr<TStandinComServer> Server) {
+    return {[Server] { return Server; },
+            [](std::shared_ptr<TStandinComServer>) {
+                throw std::runtime_error(
+                    "the server program serves the drawing it was started with");
+            }};
+}
+
 // Serves incoming calls until Stop is set or WM_QUIT arrives.
 void Serve(HANDLE Stop) {
     while (true) {
@@ -174,6 +188,12 @@ int Run(const TOptions& Options) {
     DWORD registration = 0;
     CheckHResult(RegisterActiveObject(application.Get(), kStandinApplicationClsid,
                                       ACTIVEOBJECT_STRONG, &registration));
+    // The control object goes into the table too, so that a test in another
+    // process can see what this one holds (its live objects, its records).
+    ComPtr<IDispatch> control = MakeStandinControl(ControlOf(server));
+    DWORD controlRegistration = 0;
+    CheckHResult(RegisterActiveObject(control.Get(), kStandinControlClsid, ACTIVEOBJECT_STRONG,
+                                      &controlRegistration));
 
     SetConsoleCtrlHandler(ConsoleSignal, TRUE);
     if (Options.StopOnEof)
@@ -187,8 +207,11 @@ int Run(const TOptions& Options) {
     // Out of the table first, so no new client finds it; then every client
     // still holding a proxy is cut off before the object goes.
     RevokeActiveObject(registration, nullptr);
+    RevokeActiveObject(controlRegistration, nullptr);
     CoDisconnectObject(application.Get(), 0);
+    CoDisconnectObject(control.Get(), 0);
     application.Reset();
+    control.Reset();
     return 0;
 }
 
