@@ -1,5 +1,7 @@
 #include "StandinComSupport.h"
 
+#include <psapi.h>
+
 #include <bit>
 #include <stdexcept>
 #include <utility>
@@ -109,6 +111,16 @@ std::filesystem::path WriteModelFile(const TStandinModel& Model, const std::stri
 TStandinControl::TStandinControl() {
     CheckHResult(CoCreateInstance(kStandinControlClsid, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_PPV_ARGS(&FControl)));
+}
+
+TStandinControl::TStandinControl(ComPtr<IDispatch> Control) : FControl(std::move(Control)) {}
+
+TStandinControl TStandinControl::OfServerProgram() {
+    ComPtr<IUnknown> running;
+    CheckHResult(GetActiveObject(kStandinControlClsid, nullptr, &running));
+    ComPtr<IDispatch> control;
+    CheckHResult(running.As(&control));
+    return TStandinControl(std::move(control));
 }
 
 VARIANT TStandinControl::Invoke(const wchar_t* Member, WORD Flags, std::vector<VARIANT> Args) {
@@ -284,6 +296,83 @@ void TStandinServerProcess::Kill() {
     TerminateProcess(FProcess, 98);
     WaitForSingleObject(FProcess, 30000);
     Close(FProcess);
+}
+
+namespace {
+
+// Wine answers GetProcessHandleCount with 0. The handles are then counted by
+// duplicating every value a handle of the process could have: only an open
+// handle duplicates (or refuses with something other than "invalid").
+DWORD CountHandlesByProbing(HANDLE Process) {
+    constexpr ULONG_PTR kLastProbed = 0x40000; // 64k handles
+    DWORD count = 0;
+    for (ULONG_PTR value = 4; value <= kLastProbed; value += 4) {
+        HANDLE copy = nullptr;
+        if (DuplicateHandle(Process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0,
+                            FALSE, DUPLICATE_SAME_ACCESS)) {
+            CloseHandle(copy);
+            ++count;
+        } else if (GetLastError() != ERROR_INVALID_HANDLE) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Wine leaves PrivateUsage at 0. Private bytes are, by definition, the
+// committed memory of the process's own, which its address space tells.
+std::size_t CommittedPrivateMemory(HANDLE Process) {
+    std::size_t total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto* address = static_cast<std::uint8_t*>(nullptr);
+         VirtualQueryEx(Process, address, &region, sizeof region) == sizeof region;
+         address = static_cast<std::uint8_t*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        if (region.RegionSize == 0)
+            break;
+    }
+    return total;
+}
+
+} // namespace
+
+TProcessFigures ProcessFigures(HANDLE Process) {
+    TProcessFigures figures;
+    if (!GetProcessHandleCount(Process, &figures.Handles))
+        RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+    if (figures.Handles == 0)
+        figures.Handles = CountHandlesByProbing(Process);
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    if (!GetProcessMemoryInfo(Process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                              sizeof memory))
+        RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+    figures.PrivateBytes =
+        memory.PrivateUsage != 0 ? memory.PrivateUsage : CommittedPrivateMemory(Process);
+    figures.WorkingSet = memory.WorkingSetSize;
+    return figures;
+}
+
+THeapFigures OwnHeapFigures() {
+    // Counting allocates nothing, so the count does not see itself.
+    HANDLE heaps[256];
+    const DWORD count = GetProcessHeaps(256, heaps);
+    if (count == 0 || count > 256)
+        throw std::runtime_error("cannot list the process's heaps");
+    THeapFigures figures;
+    for (DWORD h = 0; h < count; ++h) {
+        if (!HeapLock(heaps[h]))
+            throw std::runtime_error("cannot lock a heap of the process to walk it");
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[h], &entry))
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+                ++figures.Blocks;
+                figures.Bytes += entry.cbData;
+            }
+        HeapUnlock(heaps[h]);
+    }
+    return figures;
 }
 
 std::string SelectionDifference(const TCorelSelection& A, const TCorelSelection& B) {

@@ -35,7 +35,11 @@ std::filesystem::path WriteModelFile(const TStandinModel& Model, const std::stri
 // The in-process server's control object ("Kandilor.StandinControl").
 class TStandinControl {
 public:
+    // The in-process server's control object.
     TStandinControl();
+    // The control object of the server program now in the running object
+    // table: its counts are that process's.
+    static TStandinControl OfServerProgram();
 
     void Load(const std::filesystem::path& ModelFile);
     void FailCall(std::size_t Ordinal, const std::string& Message, HRESULT Code = E_FAIL);
@@ -55,6 +59,8 @@ private:
     VARIANT Invoke(const wchar_t* Member, WORD Flags, std::vector<VARIANT> Args);
     std::vector<std::string> Lines(const wchar_t* Member);
     std::int64_t Number(const wchar_t* Member);
+
+    explicit TStandinControl(Microsoft::WRL::ComPtr<IDispatch> Control);
 
     Microsoft::WRL::ComPtr<IDispatch> FControl;
 };
@@ -77,6 +83,8 @@ public:
     void WaitUntilHung();
     // Ends the process at once (TerminateProcess) and waits for it to go.
     void Kill();
+    // The server's process, while it runs.
+    HANDLE Process() const { return FProcess; }
 
 private:
     HANDLE FProcess = nullptr;
@@ -84,6 +92,23 @@ private:
     HANDLE FStop = nullptr;
     HANDLE FHung = nullptr;
 };
+
+// What a process holds: its kernel handles and its memory.
+struct TProcessFigures {
+    DWORD Handles = 0;
+    std::size_t PrivateBytes = 0; // committed memory of its own
+    std::size_t WorkingSet = 0;
+};
+TProcessFigures ProcessFigures(HANDLE Process = GetCurrentProcess());
+
+// The blocks in use on every heap of this process: a leak of even a few
+// bytes a read shows as one more block a read, where the committed memory
+// moves only page by page.
+struct THeapFigures {
+    std::size_t Blocks = 0;
+    std::size_t Bytes = 0;
+};
+THeapFigures OwnHeapFigures();
 
 // Empty when equal bit for bit; else where they first differ.
 std::string SelectionDifference(const TCorelSelection& A, const TCorelSelection& B);

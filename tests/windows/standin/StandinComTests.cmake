@@ -1,6 +1,7 @@
 include_guard(GLOBAL)
 
-# kandilor_com_test(NAME SOURCES... DEPENDS libs... [LOCALE locale] [EXCLUSIVE])
+# kandilor_com_test(NAME SOURCES... DEPENDS libs... [LOCALE locale] [EXCLUSIVE]
+#                   [PROPERTIES test properties...])
 # A Windows suite that reaches the stand-in CorelDRAW through real COM. It
 # knows where the stand-in's DLL and server program are (built before it),
 # and with EXCLUSIVE takes the one lock every suite holds that registers
@@ -12,9 +13,10 @@ include_guard(GLOBAL)
 # system's message texts. Another locale gets a Wine prefix of its own:
 # Wine keeps the regional settings in the user's registry, which every
 # program of a session shares, so programs of two locales in one session
-# would read each other's decimal separator.
+# would read each other's decimal separator. PROPERTIES are added to every
+# test of the suite.
 function(kandilor_com_test name)
-  cmake_parse_arguments(ARG "EXCLUSIVE" "LOCALE" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUSIVE" "LOCALE" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
   if(NOT ARG_LOCALE)
     set(ARG_LOCALE en_US.UTF-8)
   endif()
@@ -36,6 +38,7 @@ function(kandilor_com_test name)
   if(ARG_EXCLUSIVE)
     list(APPEND properties RESOURCE_LOCK kandilor_standin_com)
   endif()
+  list(APPEND properties ${ARG_PROPERTIES})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ${properties})
 endfunction()
