@@ -1,5 +1,5 @@
-// Reading after reading, profile after profile: the window's GDI and USER
-// objects stay as many as they were.
+// Reading after reading, profile after profile, keystroke after keystroke:
+// the window's GDI and USER objects stay as many as they were.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,7 +62,7 @@ TEST_F(GuiResources, TheCountsSeeObjectsComeAndGo) {
     EXPECT_EQ(UserObjects(), user);
 }
 
-TEST_F(GuiResources, TwoHundredReadsAndProfileChangesLeaveNoObjectBehind) {
+TEST_F(GuiResources, TwoHundredReadsProfileChangesAndTypingLeaveNoObjectBehind) {
     const auto cycle = [&](int I) {
         if (I % 3 == 2)
             Script.FailWith("CorelDRAW’da bir çizim açın.");
@@ -72,6 +72,13 @@ TEST_F(GuiResources, TwoHundredReadsAndProfileChangesLeaveNoObjectBehind) {
         ASSERT_TRUE(WaitReadEnded());
         PickProfile(*Form, I % 5);
         SetEditText(Form->RowPitchEdit, I % 2 ? "90" : "110");
+        // Typed, with a mistake taken back: every key recalculates and
+        // repaints the results and the preview.
+        SetEditText(Form->VoltageEdit, "");
+        TypeText(Form->VoltageEdit, I % 2 ? L"12" : L"24");
+        TypeText(Form->WattsEdit, L"9\b");
+        TypeText(Form->WattsEdit, I % 4 ? L"5" : L"");
+        ASSERT_EQ(TextOf(Form->VoltageEdit), I % 2 ? "12" : "24");
         RedrawWindow(Form->Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     };
