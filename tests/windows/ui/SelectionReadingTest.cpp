@@ -48,6 +48,16 @@ TEST_F(SelectionReading, ShowsTheReadingTextWhileRunningAndTheResultsAfter) {
     EXPECT_TRUE(Script.AlwaysInApartment());
 }
 
+// The name reaches the label as UTF-16: a character outside the Basic
+// Multilingual Plane as its pair, a replacement character as it came, and
+// the rest of the line behind them.
+TEST_F(SelectionReading, DocumentNamesOutsideTheBasicPlaneAndReplacementCharactersShowWhole) {
+    ReadThrough(SquareLetterSelection("Tabela \U0001F600 \xEF\xBF\xBD.cdr", 1200, 300));
+    EXPECT_EQ(WideTextOf(Form->SelectionLabel),
+              L"Tabela \xD83D\xDE00 \xFFFD.cdr  \u00B7  1 vekt\u00F6r nesne  \u00B7  "
+              L"1200,0 \u00D7 300,0 mm");
+}
+
 TEST_F(SelectionReading, AFailedReadShowsItsMessageAndThePrompt) {
     SetEditText(Form->VoltageEdit, "12");
     SetEditText(Form->WattsEdit, "0,72");
