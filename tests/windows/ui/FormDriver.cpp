@@ -38,6 +38,18 @@ void ClickReadButton(TCalculatorForm& Form) {
     SendMessageW(Form.ReadSelectionButton, BM_CLICK, 0, 0);
 }
 
+TRecalcResult RecalculateAsShown(const TCalculatorForm& Form, const std::string& DecimalSeparator) {
+    TRecalcInputs inputs(Form.Mode(), Form.Selection());
+    inputs.ModulePitchText = TextOf(Form.ModulePitchEdit);
+    inputs.RowPitchText = TextOf(Form.RowPitchEdit);
+    inputs.VoltageText = TextOf(Form.VoltageEdit);
+    inputs.WattsText = TextOf(Form.WattsEdit);
+    inputs.ReserveText = TextOf(Form.ReserveEdit);
+    inputs.ReadUnderWay = !IsWindowEnabled(Form.ReadSelectionButton);
+    inputs.DecimalSeparator = DecimalSeparator;
+    return RecalculateResults(inputs);
+}
+
 bool PressKey(TCalculatorForm& Form, HWND Focus, WPARAM VirtualKey) {
     SetFocus(Focus);
     MSG message{};

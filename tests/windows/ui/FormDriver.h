@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Recalculation.h"
 #include "ui/win32/CalculatorForm.h"
 
 namespace kandilor::test {
@@ -28,6 +29,10 @@ void TypeText(HWND Edit, std::wstring_view Text);
 void PickProfile(TCalculatorForm& Form, int Index);
 
 void ClickReadButton(TCalculatorForm& Form);
+
+// What the portable recalculation makes of the window's current inputs.
+TRecalcResult RecalculateAsShown(const TCalculatorForm& Form,
+                                 const std::string& DecimalSeparator = ",");
 
 // Enter pressed while Focus has the focus, as the message loop hands it to
 // the dialog navigation. True when the navigation used the key.

@@ -55,15 +55,7 @@ protected:
 
     // What the portable recalculation makes of the window's current inputs.
     TRecalcResult Expected(const std::string& DecimalSeparator = ",") const {
-        TRecalcInputs inputs(Form->Mode(), Form->Selection());
-        inputs.ModulePitchText = TextOf(Form->ModulePitchEdit);
-        inputs.RowPitchText = TextOf(Form->RowPitchEdit);
-        inputs.VoltageText = TextOf(Form->VoltageEdit);
-        inputs.WattsText = TextOf(Form->WattsEdit);
-        inputs.ReserveText = TextOf(Form->ReserveEdit);
-        inputs.ReadUnderWay = !IsWindowEnabled(Form->ReadSelectionButton);
-        inputs.DecimalSeparator = DecimalSeparator;
-        return RecalculateResults(inputs);
+        return RecalculateAsShown(*Form, DecimalSeparator);
     }
 
     void ExpectShows(const TRecalcResult& Result) const {

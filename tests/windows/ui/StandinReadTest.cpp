@@ -30,14 +30,7 @@ TEST(StandinRead, ReadsTheServedDrawingAndShowsItsResults) {
     ASSERT_FALSE(form.Selection().Drawing.empty());
     EXPECT_THAT(TextOf(form.SelectionLabel), ::testing::StartsWith("Tabela.cdr  ·  "));
 
-    TRecalcInputs inputs(form.Mode(), form.Selection());
-    inputs.ModulePitchText = TextOf(form.ModulePitchEdit);
-    inputs.RowPitchText = TextOf(form.RowPitchEdit);
-    inputs.VoltageText = TextOf(form.VoltageEdit);
-    inputs.WattsText = TextOf(form.WattsEdit);
-    inputs.ReserveText = TextOf(form.ReserveEdit);
-    inputs.DecimalSeparator = ",";
-    const TRecalcResult expected = RecalculateResults(inputs);
+    const TRecalcResult expected = RecalculateAsShown(form);
     EXPECT_EQ(TextOf(form.SelectionLabel), expected.SelectionText);
     EXPECT_EQ(TextOf(form.QuantityLabel), expected.QuantityText);
     EXPECT_EQ(TextOf(form.StatusLabel), expected.StatusText);

@@ -13,7 +13,6 @@
 #include "standin/StandinModelFile.h"
 #include "tests/windows/standin/StandinComSupport.h"
 #include "tests/windows/ui/FormDriver.h"
-#include "ui/Recalculation.h"
 
 namespace kandilor::test {
 namespace {
@@ -72,14 +71,7 @@ TEST(StandinServerEnded, TheWindowShowsTheErrorStaysResponsiveAndReadsAgainOnceT
     ASSERT_TRUE(PumpUntil(&form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)));
     EXPECT_EQ(SelectionDifference(form.Selection(), expected), "") << TextOf(form.StatusLabel);
 
-    TRecalcInputs inputs(form.Mode(), form.Selection());
-    inputs.ModulePitchText = TextOf(form.ModulePitchEdit);
-    inputs.RowPitchText = TextOf(form.RowPitchEdit);
-    inputs.VoltageText = TextOf(form.VoltageEdit);
-    inputs.WattsText = TextOf(form.WattsEdit);
-    inputs.ReserveText = TextOf(form.ReserveEdit);
-    inputs.DecimalSeparator = ",";
-    const TRecalcResult result = RecalculateResults(inputs);
+    const TRecalcResult result = RecalculateAsShown(form);
     EXPECT_EQ(TextOf(form.StatusLabel), result.StatusText);
     EXPECT_EQ(TextOf(form.QuantityLabel), result.QuantityText);
     EXPECT_TRUE(form.HasLayout());
