@@ -32,6 +32,12 @@ constexpr int kWarmUpReads = 20;
 // leaked objects in the stand-in's live counts after every read.
 constexpr std::size_t kMemoryBound = 256 * 1024;
 constexpr DWORD kHandleBound = 4;
+// Across processes Wine's RPC runtime starts another worker thread when
+// calls meet one still busy and keeps it for later calls, a few at most; a
+// thread's stack is committed whole there (about 3 MiB with its guard and
+// signal stacks), so each such thread is allowed its stack.
+constexpr DWORD kThreadBound = 4;
+constexpr std::size_t kThreadMemory = 4 * 1024 * 1024;
 // Blocks a cache may still take after the warm-up; a leak of one block a
 // read is hundreds.
 constexpr std::size_t kHeapBlockBound = 16;
@@ -52,7 +58,8 @@ const TCorelSelection& ExpectedSelection() {
 std::string Figures(const char* Road, const char* Whose, const TProcessFigures& Start,
                     const TProcessFigures& End) {
     return std::string(Road) + ", " + Whose + ": handles " + std::to_string(Start.Handles) +
-           " -> " + std::to_string(End.Handles) + ", private memory " +
+           " -> " + std::to_string(End.Handles) + ", threads " + std::to_string(Start.Threads) +
+           " -> " + std::to_string(End.Threads) + ", private memory " +
            std::to_string(Start.PrivateBytes / 1024) + " -> " +
            std::to_string(End.PrivateBytes / 1024) + " KiB, working set " +
            std::to_string(Start.WorkingSet / 1024) + " -> " +
@@ -67,7 +74,9 @@ void Report(const std::string& Line) {
 
 void ExpectNoGrowth(const TProcessFigures& Start, const TProcessFigures& End) {
     EXPECT_LE(End.Handles, Start.Handles + kHandleBound);
-    EXPECT_LE(End.PrivateBytes, Start.PrivateBytes + kMemoryBound);
+    EXPECT_LE(End.Threads, Start.Threads + kThreadBound);
+    const std::size_t newThreads = End.Threads > Start.Threads ? End.Threads - Start.Threads : 0;
+    EXPECT_LE(End.PrivateBytes, Start.PrivateBytes + kMemoryBound + newThreads * kThreadMemory);
 }
 
 // Reads until Count reads have been made, checking each; Between runs after
@@ -100,6 +109,7 @@ TEST(ProcessFigures, SeeHandlesAndMemoryComeAndGo) {
     void* block = VirtualAlloc(nullptr, kBlock, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     ASSERT_NE(block, nullptr);
     const TProcessFigures during = ProcessFigures();
+    EXPECT_GT(before.Threads, 0u);
     EXPECT_GE(during.Handles, before.Handles + 10);
     EXPECT_GE(during.PrivateBytes, before.PrivateBytes + kBlock);
     for (HANDLE event : events)

@@ -1,6 +1,7 @@
 #include "StandinComSupport.h"
 
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <bit>
 #include <stdexcept>
@@ -335,6 +336,21 @@ std::size_t CommittedPrivateMemory(HANDLE Process) {
     return total;
 }
 
+DWORD CountThreads(HANDLE Process) {
+    const DWORD id = GetProcessId(Process);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        RaiseAutomationError(HRESULT_FROM_WIN32(GetLastError()));
+    DWORD count = 0;
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
+        if (thread.th32OwnerProcessID == id)
+            ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
 } // namespace
 
 TProcessFigures ProcessFigures(HANDLE Process) {
@@ -351,6 +367,7 @@ TProcessFigures ProcessFigures(HANDLE Process) {
     figures.PrivateBytes =
         memory.PrivateUsage != 0 ? memory.PrivateUsage : CommittedPrivateMemory(Process);
     figures.WorkingSet = memory.WorkingSetSize;
+    figures.Threads = CountThreads(Process);
     return figures;
 }
 

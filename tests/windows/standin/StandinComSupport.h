@@ -93,9 +93,10 @@ private:
     HANDLE FHung = nullptr;
 };
 
-// What a process holds: its kernel handles and its memory.
+// What a process holds: its kernel handles, its threads and its memory.
 struct TProcessFigures {
     DWORD Handles = 0;
+    DWORD Threads = 0;
     std::size_t PrivateBytes = 0; // committed memory of its own
     std::size_t WorkingSet = 0;
 };
