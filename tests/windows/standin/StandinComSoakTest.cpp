@@ -35,7 +35,9 @@ constexpr DWORD kHandleBound = 4;
 // Across processes Wine's RPC runtime starts another worker thread when
 // calls meet one still busy and keeps it for later calls, a few at most; a
 // thread's stack is committed whole there (about 3 MiB with its guard and
-// signal stacks), so each such thread is allowed its stack.
+// signal stacks), so each such thread is allowed its stack. Wine frees an
+// ended thread's stack only when the next thread ends, so one stack more
+// than the threads added may still be committed.
 constexpr DWORD kThreadBound = 4;
 constexpr std::size_t kThreadMemory = 4 * 1024 * 1024;
 // Blocks a cache may still take after the warm-up; a leak of one block a
@@ -76,7 +78,8 @@ void ExpectNoGrowth(const TProcessFigures& Start, const TProcessFigures& End) {
     EXPECT_LE(End.Handles, Start.Handles + kHandleBound);
     EXPECT_LE(End.Threads, Start.Threads + kThreadBound);
     const std::size_t newThreads = End.Threads > Start.Threads ? End.Threads - Start.Threads : 0;
-    EXPECT_LE(End.PrivateBytes, Start.PrivateBytes + kMemoryBound + newThreads * kThreadMemory);
+    EXPECT_LE(End.PrivateBytes,
+              Start.PrivateBytes + kMemoryBound + (newThreads + 1) * kThreadMemory);
 }
 
 // Reads until Count reads have been made, checking each; Between runs after
