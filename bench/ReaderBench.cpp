@@ -24,7 +24,7 @@ namespace {
 
 const TStandinModel& DemoModel() {
     static const TStandinModel model =
-        LoadSvgAsStandinModel(KANDILOR_FIXTURES_DIR "/demo-sign.svg");
+        LoadDrawingFile(KANDILOR_FIXTURES_DIR "/demo-sign.svg").Model;
     return model;
 }
 

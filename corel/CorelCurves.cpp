@@ -57,7 +57,8 @@ std::vector<TCorelCurveElement> ReadCurveInfo(IAutomationObject& SubPath) noexce
 }
 
 std::vector<TPointMm> CurveInfoToPoints(const std::vector<TCorelCurveElement>& Elements,
-                                        double Scale, double OffsetX, double OffsetY) {
+                                        double Scale, double OffsetX, double OffsetY,
+                                        const TPointBudget* Budget) {
     const TMapping mapping{Scale, OffsetX, OffsetY};
     if (Elements.size() < 2 || Elements[0].ElementType != kCurveElementStart)
         return {};
@@ -85,12 +86,14 @@ std::vector<TPointMm> CurveInfoToPoints(const std::vector<TCorelCurveElement>& E
             // unknown code: none of it is trusted, the segments are read instead.
             return {};
         }
+        if (Budget)
+            Budget->Check(points.size());
     }
     return points;
 }
 
 std::vector<TPointMm> SegmentsToPoints(IAutomationObject& SubPath, double Scale, double OffsetX,
-                                       double OffsetY) {
+                                       double OffsetY, const TPointBudget* Budget) {
     const TMapping mapping{Scale, OffsetX, OffsetY};
     TAutomationObject segments = GetObjectMember(SubPath, "Segments");
     const std::int32_t count = GetInt32(*segments, "Count");
@@ -122,12 +125,14 @@ std::vector<TPointMm> SegmentsToPoints(IAutomationObject& SubPath, double Scale,
             points.push_back(end);
         }
         current = end;
+        if (Budget)
+            Budget->Check(points.size());
     }
     return points;
 }
 
 void AppendCurveContours(const TAutomationValue& Curve, std::vector<TContour>& Contours,
-                         double Scale, double OffsetX, double OffsetY) {
+                         double Scale, double OffsetX, double OffsetY, TPointBudget* Budget) {
     if (IsNothing(Curve))
         return;
     IAutomationObject& curve = RequireObject(Curve);
@@ -143,14 +148,16 @@ void AppendCurveContours(const TAutomationValue& Curve, std::vector<TContour>& C
             continue;
         contour.Closed = GetBoolean(*subPath, "Closed");
         std::vector<TPointMm> points =
-            CurveInfoToPoints(ReadCurveInfo(*subPath), Scale, OffsetX, OffsetY);
+            CurveInfoToPoints(ReadCurveInfo(*subPath), Scale, OffsetX, OffsetY, Budget);
         if (points.empty())
-            points = SegmentsToPoints(*subPath, Scale, OffsetX, OffsetY);
+            points = SegmentsToPoints(*subPath, Scale, OffsetX, OffsetY, Budget);
         // A point off the number line (a NaN or infinite position, scale or
         // offset from the peer) would poison bounds and rows; the sub-path
         // is as unusable as one with too few points.
         if (points.size() < 2 || !AllFinite(points))
             continue;
+        if (Budget)
+            Budget->Spend(points.size());
         contour.Points = std::move(points);
         contour.MeasureBounds();
         Contours.push_back(std::move(contour));

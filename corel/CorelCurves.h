@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/Automation.h"
+#include "corel/PointBudget.h"
 #include "geometry/LedGeometry.h"
 
 namespace kandilor {
@@ -46,21 +47,27 @@ inline constexpr std::int32_t kCorelSegmentCubic = 1;
 // mapping every position (x, y) to (x * Scale + OffsetX, y * Scale + OffsetY)
 // before flattening. Curve may be empty, null or a null object: nothing is
 // appended and nothing read. Automation errors pass through; contours
-// appended before one stay.
+// appended before one stay. With a Budget, every kept contour's points are
+// spent from it, and a sub-path that would pass it ends the read
+// (ECorelReadLimitError) before its points outgrow the budget.
 void AppendCurveContours(const TAutomationValue& Curve, std::vector<TContour>& Contours,
-                         double Scale, double OffsetX, double OffsetY);
+                         double Scale, double OffsetX, double OffsetY,
+                         TPointBudget* Budget = nullptr);
 
 // The sub-path's curve-info array, or empty on any failure; never raises.
 std::vector<TCorelCurveElement> ReadCurveInfo(IAutomationObject& SubPath) noexcept;
 
 // The mapped start point and every point its pieces give, or empty when the
 // elements do not form a start followed by lines and 3, 3, 2 cubic triples.
+// With a Budget, raises ECorelReadLimitError as soon as the points collected
+// pass what is left of it (nothing is spent here).
 std::vector<TPointMm> CurveInfoToPoints(const std::vector<TCorelCurveElement>& Elements,
-                                        double Scale, double OffsetX, double OffsetY);
+                                        double Scale, double OffsetX, double OffsetY,
+                                        const TPointBudget* Budget = nullptr);
 
 // The start node and every segment walked member by member; empty when the
 // sub-path has no segments.
 std::vector<TPointMm> SegmentsToPoints(IAutomationObject& SubPath, double Scale, double OffsetX,
-                                       double OffsetY);
+                                       double OffsetY, const TPointBudget* Budget = nullptr);
 
 } // namespace kandilor

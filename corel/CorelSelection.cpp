@@ -6,6 +6,7 @@
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
 #include "corel/CorelCurves.h"
+#include "corel/PointBudget.h"
 
 namespace kandilor {
 
@@ -24,7 +25,7 @@ double ConvertToMillimetres(IAutomationObject& Application, const TAutomationArg
 // that its left and bottom edges land on the shape's.
 void ReadConvertedCopy(IAutomationObject& Application, IAutomationObject& Shape,
                        IAutomationObject& TemporaryDocument, std::vector<TContour>& Contours,
-                       double Scale) {
+                       double Scale, TPointBudget* Budget) {
     TAutomationObject page = GetObjectMember(TemporaryDocument, "ActivePage");
     TAutomationObject pageShapes = GetObjectMember(*page, "Shapes");
     if (GetInt32(*pageShapes, "Count") != 1)
@@ -47,13 +48,13 @@ void ReadConvertedCopy(IAutomationObject& Application, IAutomationObject& Shape,
 
     copy->CallNoResult("ConvertToCurves", {});
     const TAutomationValue curve = copy->Get("Curve");
-    AppendCurveContours(curve, Contours, copyScale, offsetX, offsetY);
+    AppendCurveContours(curve, Contours, copyScale, offsetX, offsetY, Budget);
 }
 
 } // namespace
 
 void AppendConvertedCopy(IAutomationObject& Application, IAutomationObject& Shape,
-                         std::vector<TContour>& Contours, double Scale) {
+                         std::vector<TContour>& Contours, double Scale, TPointBudget* Budget) {
     TAutomationObject temporaryDocument =
         ToObject(Shape.Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}));
 
@@ -64,7 +65,7 @@ void AppendConvertedCopy(IAutomationObject& Application, IAutomationObject& Shap
     // its consequences.
     std::exception_ptr firstError;
     try {
-        ReadConvertedCopy(Application, Shape, *temporaryDocument, Contours, Scale);
+        ReadConvertedCopy(Application, Shape, *temporaryDocument, Contours, Scale, Budget);
     } catch (...) {
         firstError = std::current_exception();
     }
@@ -85,14 +86,14 @@ void AppendConvertedCopy(IAutomationObject& Application, IAutomationObject& Shap
 }
 
 void WalkShape(IAutomationObject& Application, IAutomationObject& Shape, TDrawing& Drawing,
-               double Scale, std::int32_t& SkippedShapes) {
+               double Scale, std::int32_t& SkippedShapes, TPointBudget* Budget) {
     const std::int32_t type = GetInt32(Shape, "Type");
     if (type == kCorelShapeGroup) {
         TAutomationObject members = GetObjectMember(Shape, "Shapes");
         const std::int32_t count = GetInt32(*members, "Count");
         for (std::int64_t j = 1; j <= count; ++j) {
             TAutomationObject member = GetItem(*members, static_cast<std::int32_t>(j));
-            WalkShape(Application, *member, Drawing, Scale, SkippedShapes);
+            WalkShape(Application, *member, Drawing, Scale, SkippedShapes, Budget);
         }
         return;
     }
@@ -104,11 +105,11 @@ void WalkShape(IAutomationObject& Application, IAutomationObject& Shape, TDrawin
     TShape contours;
     try {
         if (type == kCorelShapeCurve)
-            AppendCurveContours(Shape.Get("Curve"), contours, Scale, 0, 0);
+            AppendCurveContours(Shape.Get("Curve"), contours, Scale, 0, 0, Budget);
         else if (type == kCorelShapeText)
-            AppendConvertedCopy(Application, Shape, contours, Scale);
+            AppendConvertedCopy(Application, Shape, contours, Scale, Budget);
         else
-            AppendCurveContours(Shape.Get("DisplayCurve"), contours, Scale, 0, 0);
+            AppendCurveContours(Shape.Get("DisplayCurve"), contours, Scale, 0, 0, Budget);
     } catch (const EAutomationError&) {
         // A leaf whose geometry the peer fails to deliver costs only that
         // leaf; what it gave before failing is partial and goes too.
@@ -148,9 +149,10 @@ TCorelSelection ReadCorelSelection(IAutomationConnector& Connector) {
     // Counted again: the walk goes by what the range says now.
     const std::int32_t count = GetInt32(*selection, "Count");
     TDrawing drawing;
+    TPointBudget budget;
     for (std::int64_t i = 1; i <= count; ++i) {
         TAutomationObject shape = GetItem(*selection, static_cast<std::int32_t>(i));
-        WalkShape(*application, *shape, drawing, scale, result.SkippedShapes);
+        WalkShape(*application, *shape, drawing, scale, result.SkippedShapes, &budget);
     }
     if (drawing.empty())
         throw ECorelSelectionError(kCorelNoVectorPathMessage);

@@ -57,19 +57,25 @@ inline constexpr const char* kCorelNoVectorPathMessage =
 // outside one leaf shape's geometry, and EConversionError for any value that
 // does not convert; nothing is returned then. Only temporary documents it
 // creates itself are ever written to. Every reference is released on return.
+// A read that would flatten into more points than kMaxReadPoints ends with
+// ECorelReadLimitError (corel/PointBudget.h).
 TCorelSelection ReadCorelSelection(IAutomationConnector& Connector);
+
+class TPointBudget;
 
 // One selected shape: groups walked member by member, depth first; a leaf
 // appends at most one entry to Drawing or counts in SkippedShapes. An
 // automation error inside a leaf's geometry is absorbed (the leaf counts as
 // skipped); one while reading a Type or a group's members passes on.
+// With a Budget, every kept contour's points are spent from it.
 void WalkShape(IAutomationObject& Application, IAutomationObject& Shape, TDrawing& Drawing,
-               double Scale, std::int32_t& SkippedShapes);
+               double Scale, std::int32_t& SkippedShapes, TPointBudget* Budget = nullptr);
 
 // A text shape converted to curves on a temporary document of its own and
 // mapped back onto the shape's place and width in millimetres. The temporary
 // document is marked not dirty and closed on every path.
 void AppendConvertedCopy(IAutomationObject& Application, IAutomationObject& Shape,
-                         std::vector<TContour>& Contours, double Scale);
+                         std::vector<TContour>& Contours, double Scale,
+                         TPointBudget* Budget = nullptr);
 
 } // namespace kandilor

@@ -36,6 +36,11 @@ std::string CheckStandinModel(std::span<const std::uint8_t> Input);
 // the same layout to the bit or the same error, and the run invariants.
 std::string CheckLetterFill(std::span<const std::uint8_t> Input);
 
+// Any bytes as an SVG drawing through the loader, the stand-in, the reader
+// and the recalculation in every mode: only the program's own messages, the
+// read's point budget kept, every part left out counted as skipped.
+std::string CheckWholeRoad(std::span<const std::uint8_t> Input);
+
 struct TFuzzTarget {
     std::string_view Name; // also the folder of its corpus and of its findings
     TFuzzCheck Check;

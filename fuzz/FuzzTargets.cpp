@@ -10,7 +10,7 @@ namespace {
 constexpr TFuzzTarget kTargets[] = {
     {"number_text", &CheckNumberText}, {"curve_info", &CheckCurveInfo},
     {"svg_loader", &CheckSvgLoader},   {"standin_model", &CheckStandinModel},
-    {"letter_fill", &CheckLetterFill},
+    {"letter_fill", &CheckLetterFill}, {"whole_road", &CheckWholeRoad},
 };
 
 } // namespace

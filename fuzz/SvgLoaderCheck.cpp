@@ -31,6 +31,7 @@ bool InRange(const TSvgPoint& P) {
 struct TDocumentCheck {
     std::size_t Shapes = 0;
     std::size_t Segments = 0;
+    std::size_t Unread = 0;
 
     // Curves of shapes keep the coordinate limit; glyph outlines need only
     // be finite. Every sub-path has a segment and a closed one ends on its
@@ -62,6 +63,12 @@ struct TDocumentCheck {
         if (++Shapes > kMaxSvgShapes)
             return "more shapes than the limit";
         const std::string where = "shape \"" + Shape.Name + "\"";
+        if (Shape.Unread) {
+            ++Unread;
+            if (Shape.Type != shCurve || !Shape.Curve.SubPaths.empty())
+                return where + ": a placeholder of a skipped part with geometry";
+            return {};
+        }
         switch (Shape.Type) {
         case shRectangle:
         case shEllipse:
@@ -118,6 +125,12 @@ std::string CheckSvgLoader(std::span<const std::uint8_t> Input) {
     for (const TSvgShape& shape : document.Shapes)
         if (std::string failure = check.Shape(shape, 1); !failure.empty())
             return failure;
+    std::size_t counted = 0;
+    for (const TSvgSkippedElement& skipped : document.Skipped)
+        counted += skipped.Counted ? 1 : 0;
+    if (check.Unread != counted)
+        return std::to_string(counted) + " skipped parts counted but " +
+               std::to_string(check.Unread) + " placeholders in the selection";
     if (check.Segments > kMaxSvgSegments)
         return std::to_string(check.Segments) + " segments, more than the limit";
 

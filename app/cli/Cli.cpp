@@ -1,12 +1,12 @@
 #include "app/cli/Cli.h"
 
-#include <fstream>
 #include <ostream>
 #include <string_view>
 
 #include "app/cli/CliOptions.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
+#include "app/cli/OutputFile.h"
 #include "app/cli/PreviewSvg.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
@@ -57,7 +57,22 @@ void WriteUsage(std::ostream& out) {
         out << "  " << i << "  " << kLedProfiles[i].Text << '\n';
 }
 
-std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection& selection) {
+// "kandilor-cli: Tabela.svg:12: path #A atlandı: <reason>"; parts the
+// designer hid are "gizli" rather than "atlandı", since they were left out
+// on purpose.
+void WriteSkippedParts(std::ostream& err, const std::string& file,
+                       const std::vector<TSkippedPart>& parts) {
+    for (const TSkippedPart& part : parts) {
+        err << "kandilor-cli: " << file;
+        if (part.Line != 0) err << ':' << part.Line;
+        err << ": " << part.Element;
+        if (!part.Id.empty()) err << " #" << part.Id;
+        err << (part.Counted ? " atlandı: " : " okunmadı: ") << part.Reason << '\n';
+    }
+}
+
+std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection& selection,
+                   const std::vector<TSkippedPart>& skippedParts) {
     TJsonWriter j;
     j.BeginObject();
     j.Key("previewTitle");
@@ -102,6 +117,23 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.String(selection.DocumentName);
     j.Key("skippedShapes");
     j.Integer(selection.SkippedShapes);
+    j.Key("skippedElements");
+    j.BeginArray();
+    for (const TSkippedPart& part : skippedParts) {
+        j.BeginObject();
+        j.Key("element");
+        j.String(part.Element);
+        j.Key("id");
+        j.String(part.Id);
+        j.Key("line");
+        j.Integer(static_cast<std::int64_t>(part.Line));
+        j.Key("reason");
+        j.String(part.Reason);
+        j.Key("counted");
+        j.Boolean(part.Counted);
+        j.EndObject();
+    }
+    j.EndArray();
     j.Key("shapes");
     j.BeginArray();
     for (const TShape& shape : selection.Drawing) {
@@ -158,6 +190,15 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         return kCliOk;
     }
 
+    // An output that is the drawing itself would destroy it: refused before
+    // anything is read or written.
+    if (options.PreviewFile && options.Drawing &&
+        IsSameFile(PathFromUtf8(*options.Drawing), PathFromUtf8(*options.PreviewFile))) {
+        Err << "kandilor-cli: --preview " << *options.PreviewFile
+            << " would overwrite the drawing being read\n";
+        return kCliUsageError;
+    }
+
     TInputTexts texts;
     if (options.Profile) ChooseProfile(texts, *options.Profile);
     if (options.ModulePitchText) texts.ModulePitch = *options.ModulePitchText;
@@ -170,10 +211,16 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     // As the read button's worker does: every error of the read ends it, and
     // its message is what the user sees; nothing of a failed read is kept.
     TCorelSelection selection;
+    std::vector<TSkippedPart> skippedParts;
     std::string readError;
     try {
-        selection = options.Drawing ? Platform.ReadDrawing(*options.Drawing)
-                                    : Platform.ReadLiveSelection();
+        if (options.Drawing) {
+            TDrawingFile drawing = Platform.LoadDrawing(*options.Drawing);
+            skippedParts = std::move(drawing.SkippedParts);
+            selection = ReadDrawingThroughStandin(drawing);
+        } else {
+            selection = Platform.ReadLiveSelection();
+        }
     } catch (const std::exception& error) {
         selection = TCorelSelection{};
         readError = error.what();
@@ -191,8 +238,9 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     if (!readError.empty()) result.StatusText = readError;
 
     if (options.Json) {
-        Out << ToJson(result, mode, selection) << '\n';
+        Out << ToJson(result, mode, selection, skippedParts) << '\n';
     } else {
+        if (options.Drawing) WriteSkippedParts(Err, *options.Drawing, skippedParts);
         Out << result.PreviewTitle << '\n'
             << result.SelectionText << '\n'
             << result.QuantityText << '\n'
@@ -200,21 +248,23 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             << result.PowerText << '\n';
     }
 
+    // Nothing of a failed read is written: an output file is only ever
+    // replaced by a real estimate.
+    if (!readError.empty()) return kCliReadFailed;
+
     if (options.PreviewFile) {
         const TPreviewPlan plan =
             PlanPreview(selection, result.Layout, result.HasLayout, mode, options.PreviewWidth,
                         options.PreviewHeight, kWindowFont);
-        std::ofstream file(PathFromUtf8(*options.PreviewFile),
-                           std::ios::binary | std::ios::trunc);
-        file << PreviewPlanToSvg(plan, options.PreviewWidth, options.PreviewHeight);
-        file.close();
-        if (!file) {
-            Err << "kandilor-cli: the preview could not be written to " << *options.PreviewFile
-                << '\n';
-            return kCliReadFailed;
+        try {
+            WriteOutputFile(PathFromUtf8(*options.PreviewFile),
+                            PreviewPlanToSvg(plan, options.PreviewWidth, options.PreviewHeight));
+        } catch (const EOutputFileError& error) {
+            Err << "kandilor-cli: the preview could not be written: " << error.what() << '\n';
+            return kCliWriteFailed;
         }
     }
-    return readError.empty() ? kCliOk : kCliReadFailed;
+    return kCliOk;
 }
 
 } // namespace kandilor

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/DrawingReader.h"
 #include "corel/CorelSelection.h"
 
 namespace kandilor {
@@ -19,13 +20,16 @@ struct TCliPlatform {
     std::function<std::string()> DecimalSeparator;
     // Reads the live CorelDRAW selection; raises with the user's message.
     std::function<TCorelSelection()> ReadLiveSelection;
-    // Reads a drawing file through the stand-in CorelDRAW; raises likewise.
-    std::function<TCorelSelection(const std::string& File)> ReadDrawing;
+    // Loads a drawing file as the stand-in CorelDRAW serves it; raises with
+    // a message naming the file. The reader then reads it through the stand-in.
+    std::function<TDrawingFile(const std::string& File)> LoadDrawing;
 };
 
+// Exit codes.
 inline constexpr int kCliOk = 0;
-inline constexpr int kCliReadFailed = 1;
-inline constexpr int kCliUsageError = 2;
+inline constexpr int kCliReadFailed = 1;   // the texts are those after a failed read
+inline constexpr int kCliUsageError = 2;   // nothing was read or written
+inline constexpr int kCliWriteFailed = 3;  // the estimate was made, an output file not written
 
 int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
            const TCliPlatform& Platform);

@@ -16,11 +16,15 @@ const char* const kCliUsage =
     "                         its mode and pitches; voltage and consumption emptied\n"
     "  --module-pitch TEXT    --row-pitch TEXT    --voltage TEXT    --watts TEXT\n"
     "  --reserve TEXT         each TEXT taken exactly as typed into that box\n"
-    "  --decimal-separator S  default: the user's regional settings\n"
+    "  --decimal-separator S  , or . (default: the user's regional settings)\n"
     "  --json                 one JSON object instead of text lines\n"
     "  --preview FILE.svg     also write the preview as the window paints it\n"
     "  --preview-size WxH     the preview box in pixels (default 667x317)\n"
     "  --help, --version\n"
+    "\n"
+    "Exit codes: 0 done; 1 the read failed (the texts show its message); 2 bad usage\n"
+    "(nothing read or written); 3 an output file could not be written. Each part of\n"
+    "an SVG drawing that was not read is named on standard error.\n"
     "\n"
     "Profiles:\n";
 
@@ -82,6 +86,11 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             if (!value(o.ReserveText)) return result;
         } else if (arg == "--decimal-separator") {
             if (!value(o.DecimalSeparator)) return result;
+            // Anything else would run into the digits: "11800" for 1180,0.
+            if (*o.DecimalSeparator != "," && *o.DecimalSeparator != ".") {
+                result.Error = "--decimal-separator takes , or .";
+                return result;
+            }
         } else if (arg == "--preview") {
             if (!value(o.PreviewFile)) return result;
         } else if (arg == "--preview-size") {

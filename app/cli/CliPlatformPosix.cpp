@@ -25,7 +25,7 @@ TCliPlatform NativeCliPlatform() {
         throw std::runtime_error(
             "CorelDRAW bu sistemde çalışmaz; okunacak bir SVG çizimi verin.");
     };
-    platform.ReadDrawing = ReadDrawingThroughStandin;
+    platform.LoadDrawing = LoadDrawingFile;
     return platform;
 }
 

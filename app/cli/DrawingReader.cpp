@@ -1,24 +1,104 @@
 #include "app/cli/DrawingReader.h"
 
-#include <cctype>
-#include <filesystem>
+#include <stdexcept>
+#include <string_view>
 
+#include "standin/InputFile.h"
 #include "standin/StandinCorel.h"
 #include "standin/StandinModelFile.h"
 
 namespace kandilor {
 
+namespace {
+
+enum class TDrawingKind { Svg, Gzip, Model, Unknown };
+
+bool StartsWith(std::string_view Text, std::string_view Prefix) {
+    return Text.substr(0, Prefix.size()) == Prefix;
+}
+
+TDrawingKind KindOf(std::string_view Content) {
+    if (StartsWith(Content, "\x1F\x8B"))
+        return TDrawingKind::Gzip;
+    // UTF-16 byte order marks: XML the parser decodes itself.
+    if (StartsWith(Content, "\xFF\xFE") || StartsWith(Content, "\xFE\xFF"))
+        return TDrawingKind::Svg;
+    if (StartsWith(Content, "\xEF\xBB\xBF"))
+        Content.remove_prefix(3);
+    std::size_t first = 0;
+    while (first < Content.size() &&
+           (Content[first] == ' ' || Content[first] == '\t' || Content[first] == '\r' ||
+            Content[first] == '\n'))
+        ++first;
+    if (first < Content.size() && Content[first] == '<')
+        return TDrawingKind::Svg;
+    if (StartsWith(Content, std::string(kStandinModelMagic) + " "))
+        return TDrawingKind::Model;
+    return TDrawingKind::Unknown;
+}
+
+std::string PathText(const std::filesystem::path& Path) {
+    const std::u8string text = Path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+[[noreturn]] void Fail(const std::string& File, const std::string& Reason) {
+    throw ECorelSelectionError(kDrawingReadFailedPrefix + File + ": " + Reason);
+}
+
+} // namespace
+
 std::filesystem::path PathFromUtf8(const std::string& Utf8) {
     return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
 }
 
-TCorelSelection ReadDrawingThroughStandin(const std::string& File) {
+TDrawingFile LoadDrawingFile(const std::string& File) {
     const std::filesystem::path path = PathFromUtf8(File);
-    std::string extension = path.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    TStandinCorel corel(extension == ".svg" ? LoadSvgAsStandinModel(File)
-                                            : LoadStandinModelFile(path));
+    std::string content;
+    try {
+        content = ReadInputFile(path);
+    } catch (const EInputFileError& Error) {
+        switch (Error.Problem()) {
+        case TInputFileProblem::Missing:
+            Fail(File, "dosya bulunamadı");
+        case TInputFileProblem::NotAFile:
+            Fail(File, "bu bir dosya değil");
+        case TInputFileProblem::TooLarge:
+            Fail(File, "dosya çok büyük (en fazla 64 MB)");
+        case TInputFileProblem::Unreadable:
+            break;
+        }
+        Fail(File, "dosya okunamadı");
+    }
+    switch (KindOf(content)) {
+    case TDrawingKind::Svg:
+        return SvgAsDrawingFile(content, File);
+    case TDrawingKind::Gzip: {
+        std::string inflated;
+        try {
+            inflated = InflateGzip(content, kMaxDrawingFileBytes);
+        } catch (const std::runtime_error& Error) {
+            Fail(File, Error.what());
+        }
+        if (KindOf(inflated) != TDrawingKind::Svg)
+            Fail(File, "sıkıştırılmış dosyanın içi SVG değil");
+        return SvgAsDrawingFile(inflated, File);
+    }
+    case TDrawingKind::Model:
+        return TDrawingFile{ReadStandinModel(content, PathText(path)), {}};
+    case TDrawingKind::Unknown:
+        break;
+    }
+    Fail(File, "SVG çizimi ya da model dosyası değil");
+}
+
+TCorelSelection ReadDrawingThroughStandin(const TDrawingFile& Drawing) {
+    TStandinCorel corel(Drawing.Model);
     return ReadCorelSelection(corel);
+}
+
+TCorelSelection ReadDrawingThroughStandin(const std::string& File) {
+    return ReadDrawingThroughStandin(LoadDrawingFile(File));
 }
 
 } // namespace kandilor

@@ -3,8 +3,10 @@
 // stand-in CorelDRAW with all its shapes selected, and the real reader reads
 // it through the automation seam.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "corel/CorelSelection.h"
 #include "standin/StandinModel.h"
@@ -15,13 +17,46 @@ namespace kandilor {
 // in the ANSI code page and miss every non-ASCII name.
 std::filesystem::path PathFromUtf8(const std::string& Utf8);
 
-// An SVG drawing (".svg") or a stand-in model file (anything else), read
-// through the stand-in. Raises with a message naming the file when it
-// cannot be loaded, and with the reader's messages as a read would.
+// A part of a drawing file that did not become geometry, and why.
+struct TSkippedPart {
+    std::string Element; // the SVG element's tag name
+    std::string Id;      // its id, empty when it has none
+    std::size_t Line = 0;
+    std::string Reason; // Turkish, as the loader gives it
+    // Counted among the selection's skipped shapes; parts the designer
+    // hid are listed only.
+    bool Counted = true;
+    friend bool operator==(const TSkippedPart&, const TSkippedPart&) = default;
+};
+
+struct TDrawingFile {
+    TStandinModel Model;
+    // What of an SVG drawing was left out, in file order; a model file
+    // carries no such list (its unread parts are only counted).
+    std::vector<TSkippedPart> SkippedParts;
+};
+
+inline constexpr const char* kDrawingReadFailedPrefix = "Çizim dosyası okunamadı: ";
+
+// A drawing file as the stand-in serves it. What it is comes from its
+// content, not its name: an SVG drawing (XML with an svg root, also
+// gzip-compressed as .svgz where zlib is at hand) or a stand-in model file.
+// Raises with a message naming the file and the reason, never quoting the
+// file's content.
+TDrawingFile LoadDrawingFile(const std::string& File);
+
+// The drawing file read through the stand-in by the real reader: the
+// reader's result, or its errors with their messages.
+TCorelSelection ReadDrawingThroughStandin(const TDrawingFile& Drawing);
 TCorelSelection ReadDrawingThroughStandin(const std::string& File);
 
-// An SVG file as the stand-in serves it. Where the SVG loader is not built
-// (Windows) this raises a message saying so.
-TStandinModel LoadSvgAsStandinModel(const std::string& File);
+// An SVG text as the stand-in serves it, with what was left out. Where the
+// SVG loader is not built (Windows) this raises a message saying so.
+TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& File);
+
+// A gzip stream inflated, never to more than Limit bytes; raises
+// std::runtime_error with the reason. Where zlib is not built in, raises
+// saying so.
+std::string InflateGzip(const std::string& Compressed, std::size_t Limit);
 
 } // namespace kandilor

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/cli/DrawingReader.h"
+#include "app/cli/OutputFile.h"
 #include "standin/StandinModelFile.h"
 
 int main(int argc, char** argv) {
@@ -12,11 +13,25 @@ int main(int argc, char** argv) {
         std::cerr << "Usage: kandilor-standin-model IN.svg OUT.model\n";
         return 2;
     }
+    const std::filesystem::path out = kandilor::PathFromUtf8(argv[2]);
+    if (kandilor::IsSameFile(kandilor::PathFromUtf8(argv[1]), out)) {
+        std::cerr << "kandilor-standin-model: OUT.model would overwrite the drawing " << argv[1]
+                  << '\n';
+        return 2;
+    }
+    std::string model;
     try {
-        kandilor::SaveStandinModelFile(argv[2], kandilor::LoadSvgAsStandinModel(argv[1]));
-        return 0;
+        model = kandilor::WriteStandinModel(kandilor::LoadDrawingFile(argv[1]).Model);
     } catch (const std::exception& error) {
         std::cerr << "kandilor-standin-model: " << error.what() << '\n';
         return 1;
+    }
+    try {
+        kandilor::WriteOutputFile(out, model);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "kandilor-standin-model: the model could not be written: " << error.what()
+                  << '\n';
+        return 3;
     }
 }

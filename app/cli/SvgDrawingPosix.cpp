@@ -1,11 +1,22 @@
+// SVG drawings on systems with the SVG loader's libraries (pugixml,
+// FreeType, fontconfig).
+
 #include "app/cli/DrawingReader.h"
+
 #include "standin/svg/SvgLoader.h"
 #include "standin/svg/SvgToStandin.h"
 
 namespace kandilor {
 
-TStandinModel LoadSvgAsStandinModel(const std::string& File) {
-    return StandinModelFromSvg(LoadSvgDocument(File));
+TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& File) {
+    const std::u8string name = PathFromUtf8(File).filename().u8string();
+    const TSvgDocument document =
+        ParseSvgDocument(Content, std::string(name.begin(), name.end()), File);
+    TDrawingFile drawing{StandinModelFromSvg(document), {}};
+    for (const TSvgSkippedElement& skipped : document.Skipped)
+        drawing.SkippedParts.push_back(TSkippedPart{skipped.Element, skipped.Id, skipped.Line,
+                                                    skipped.Reason, skipped.Counted});
+    return drawing;
 }
 
 } // namespace kandilor

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <functional>
 #include <iterator>
 #include <system_error>
 
+#include "standin/InputFile.h"
 #include "standin/svg/SvgElementParts.h"
+#include "standin/svg/SvgEntities.h"
 #include "standin/svg/SvgErrors.h"
 #include "standin/svg/SvgPathBuilder.h"
 #include "standin/svg/SvgText.h"
@@ -306,10 +308,41 @@ struct TWalkContext {
     const TSvgNamespaces* Namespaces = nullptr;
 };
 
+// Where an element stands in the file, for the list of skipped parts.
+using TLineOf = std::function<std::size_t(const pugi::xml_node&)>;
+
+// Ids and tag names travel into the call record and the messages; a name of
+// megabytes must not, so they are cut (at a character boundary).
+std::string BoundedName(std::string_view Name) {
+    constexpr std::size_t kMaxNameBytes = 200;
+    if (Name.size() <= kMaxNameBytes) {
+        return std::string(Name);
+    }
+    std::size_t end = kMaxNameBytes;
+    while (end > 0 && (static_cast<unsigned char>(Name[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(Name.substr(0, end)) + "…";
+}
+
+// At most this many missing characters are named; the rest are counted.
+constexpr std::size_t kMaxNamedCharacters = 8;
+
+std::string MissingCharactersReason(const std::vector<char32_t>& Missing) {
+    std::string reason = "yazı tipinde glifi olmayan karakterler çizilmedi: ";
+    for (std::size_t i = 0; i < Missing.size() && i < kMaxNamedCharacters; ++i) {
+        reason += (i ? ", " : "") + SvgCharacterName(Missing[i]);
+    }
+    if (Missing.size() > kMaxNamedCharacters) {
+        reason += " ve " + std::to_string(Missing.size() - kMaxNamedCharacters) + " karakter daha";
+    }
+    return reason;
+}
+
 class TSvgWalker {
 public:
-    TSvgWalker(TSvgDocument& Document, double MillimetresPerUnit)
-        : FDocument(Document), FMillimetresPerUnit(MillimetresPerUnit) {}
+    TSvgWalker(TSvgDocument& Document, double MillimetresPerUnit, TLineOf LineOf)
+        : FDocument(Document), FMillimetresPerUnit(MillimetresPerUnit), FLineOf(std::move(LineOf)) {}
 
     void Children(const pugi::xml_node& Parent, const TWalkContext& Context,
                   std::vector<TSvgShape>& Shapes, int Depth);
@@ -318,9 +351,14 @@ private:
     void Child(const pugi::xml_node& Element, std::string_view Name, const TWalkContext& Context,
                std::vector<TSvgShape>& Shapes, int Depth);
     void Add(std::vector<TSvgShape>& Shapes, TSvgShape&& Shape);
+    // Records what was not read and keeps its place in the selection.
+    void Skip(const pugi::xml_node& Element, const std::string& Reason,
+              std::vector<TSvgShape>& Shapes);
 
     TSvgDocument& FDocument;
     double FMillimetresPerUnit;
+    TLineOf FLineOf;
+    TSvgFontCache FFonts;
     std::size_t FSegmentBudget = kMaxSvgSegments;
     std::size_t FShapeCount = 0;
 };
@@ -344,11 +382,26 @@ void TSvgWalker::Children(const pugi::xml_node& Parent, const TWalkContext& Cont
         }
         try {
             Child(element, name, Context, Shapes, Depth);
-        } catch (const ESvgSkip& Skip) {
-            FDocument.Skipped.push_back(
-                TSvgSkippedElement{element.name(), element.attribute("id").value(), Skip.what()});
+        } catch (const ESvgSkip& Reason) {
+            Skip(element, Reason.what(), Shapes);
         }
     }
+}
+
+void TSvgWalker::Skip(const pugi::xml_node& Element, const std::string& Reason,
+                      std::vector<TSvgShape>& Shapes) {
+    if (FDocument.Skipped.size() >= kMaxSvgSkipped) {
+        throw ESvgLimit(kSvgTooManyTags);
+    }
+    TSvgSkippedElement skipped{BoundedName(Element.name()),
+                               BoundedName(Element.attribute("id").value()), Reason,
+                               FLineOf(Element)};
+    TSvgShape placeholder;
+    placeholder.Type = shCurve;
+    placeholder.Name = skipped.Id;
+    placeholder.Unread = true;
+    FDocument.Skipped.push_back(std::move(skipped));
+    Add(Shapes, std::move(placeholder));
 }
 
 void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
@@ -387,7 +440,7 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
     }
 
     TSvgShape shape;
-    shape.Name = Element.attribute("id").value();
+    shape.Name = BoundedName(Element.attribute("id").value());
     if (group) {
         std::vector<TSvgShape> members;
         Children(Element, inner, members, Depth + 1);
@@ -425,28 +478,45 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         shape.Text.Spans =
             CollectSvgTextSpans(Element, inner.Style, *inner.Namespaces, inner.Viewport, Depth);
         shape.Text.Transform = inner.Transform;
+        TSvgTextOutlines outlines;
         try {
-            shape.Text.Outlines = ConvertTextToCurves(shape.Text);
+            outlines = ConvertTextToCurves(shape.Text, FFonts);
         } catch (const ESvgError& Error) {
             throw ESvgSkip(Error.what());
         }
+        shape.Text.Outlines = std::move(outlines.Outlines);
         CheckRange(shape.Text.Outlines);
         const std::size_t segments = SegmentCount(shape.Text.Outlines) + shape.Text.Spans.size();
         if (segments > FSegmentBudget) {
             throw ESvgLimit(kTooManySegmentsReason);
         }
         FSegmentBudget -= segments;
+        if (shape.Text.Outlines.SubPaths.empty()) {
+            // Not one character had a glyph: nothing of the text is drawn.
+            throw ESvgSkip(MissingCharactersReason(outlines.MissingCharacters));
+        }
+        Add(Shapes, std::move(shape));
+        if (!outlines.MissingCharacters.empty()) {
+            Skip(Element, MissingCharactersReason(outlines.MissingCharacters), Shapes);
+        }
+        return;
     }
     Add(Shapes, std::move(shape));
 }
 
-std::size_t LineAt(std::string_view Text, std::ptrdiff_t Offset) {
-    const std::ptrdiff_t end =
-        std::clamp<std::ptrdiff_t>(Offset, 0, static_cast<std::ptrdiff_t>(Text.size()));
-    return 1 + static_cast<std::size_t>(std::count(Text.begin(), Text.begin() + end, '\n'));
-}
-
-TSvgDocument Parse(std::string_view Xml, const std::string& Name, const std::string& Label) {
+TSvgDocument Parse(std::string_view Original, const std::string& Name, const std::string& Label) {
+    std::optional<TSvgExpandedXml> expanded;
+    try {
+        expanded = ExpandSvgEntities(Original);
+    } catch (const ESvgEntityError& Error) {
+        FailRead(Label, Error.what());
+    }
+    const std::string_view Xml = expanded ? std::string_view(expanded->Text) : Original;
+    // Lines are counted in the file as written, not in its expansion.
+    auto lineAt = [&](std::ptrdiff_t Offset) {
+        const std::size_t offset = Offset < 0 ? 0 : static_cast<std::size_t>(Offset);
+        return SvgLineAt(Original, expanded ? expanded->OriginalOffset(offset) : offset);
+    };
     // pugixml keeps one node per tag and one record per attribute; bounding
     // both bounds its memory whatever the file holds.
     if (static_cast<std::size_t>(std::count(Xml.begin(), Xml.end(), '<')) > kMaxSvgTags ||
@@ -458,7 +528,7 @@ TSvgDocument Parse(std::string_view Xml, const std::string& Name, const std::str
     const pugi::xml_parse_result parsed =
         xml.load_buffer(Xml.data(), Xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
-        FailRead(Label, kSvgXmlErrorPrefix + std::to_string(LineAt(Xml, parsed.offset)) + ": " +
+        FailRead(Label, kSvgXmlErrorPrefix + std::to_string(lineAt(parsed.offset)) + ": " +
                             XmlStatusText(parsed.status));
     }
     const pugi::xml_node root = xml.document_element();
@@ -485,7 +555,10 @@ TSvgDocument Parse(std::string_view Xml, const std::string& Name, const std::str
         } catch (const ESvgSkip& Skip) {
             throw ESvgReadFailure(Skip.what());
         }
-        TSvgWalker(document, MillimetresPerUnit(document.Unit))
+        const TLineOf lineOf = [&](const pugi::xml_node& Element) {
+            return lineAt(Element.offset_debug());
+        };
+        TSvgWalker(document, MillimetresPerUnit(document.Unit), lineOf)
             .Children(root, context, document.Shapes, 1);
         return document;
     } catch (const ESvgReadFailure& Failure) {
@@ -501,47 +574,27 @@ TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name) {
     return Parse(Xml, Name, Name);
 }
 
+TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name,
+                              const std::string& Label) {
+    return Parse(Xml, Name, Label);
+}
+
 TSvgDocument LoadSvgDocument(const std::filesystem::path& File) {
     const std::string label = SvgPathText(File);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(File, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        FailRead(label, kSvgFileMissing);
-    }
-    if (error) {
-        FailRead(label, kSvgFileUnreadable);
-    }
-    // Directories, devices and pipes: reading them could block or never end.
-    if (status.type() != std::filesystem::file_type::regular) {
-        FailRead(label, kSvgNotAFile);
-    }
-    const std::uintmax_t size = std::filesystem::file_size(File, error);
-    if (error) {
-        FailRead(label, kSvgFileUnreadable);
-    }
-    if (size > kMaxSvgFileBytes) {
-        FailRead(label, kSvgFileTooLarge);
-    }
-    std::ifstream in(File, std::ios::binary);
-    if (!in) {
-        FailRead(label, kSvgFileUnreadable);
-    }
-    std::string content(static_cast<std::size_t>(size), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    // The file may have grown since its size was read; never take more than the limit.
-    std::array<char, 65536> chunk{};
-    for (;;) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        if (in.gcount() <= 0) {
+    std::string content;
+    try {
+        content = ReadInputFile(File);
+    } catch (const EInputFileError& Error) {
+        switch (Error.Problem()) {
+        case TInputFileProblem::Missing:
+            FailRead(label, kSvgFileMissing);
+        case TInputFileProblem::NotAFile:
+            FailRead(label, kSvgNotAFile);
+        case TInputFileProblem::TooLarge:
+            FailRead(label, kSvgFileTooLarge);
+        case TInputFileProblem::Unreadable:
             break;
         }
-        content.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (content.size() > kMaxSvgFileBytes) {
-            FailRead(label, kSvgFileTooLarge);
-        }
-    }
-    if (in.bad()) {
         FailRead(label, kSvgFileUnreadable);
     }
     return Parse(content, SvgPathText(File.filename()), label);

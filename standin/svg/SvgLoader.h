@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "standin/InputFile.h"
 #include "standin/svg/SvgModel.h"
 
 namespace kandilor {
@@ -31,11 +32,14 @@ TSvgDocument LoadSvgDocument(const std::filesystem::path& File);
 // The same for text already in memory; Name becomes the document's name and
 // labels the errors.
 TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name);
+// The same with errors labelled by Label (the file as the user named it).
+TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name,
+                              const std::string& Label);
 
 inline constexpr const char* kSvgReadFailedPrefix = "SVG dosyası okunamadı: ";
 
 // Limits that keep any input from exhausting memory or the stack.
-inline constexpr std::uintmax_t kMaxSvgFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::uintmax_t kMaxSvgFileBytes = kMaxDrawingFileBytes;
 inline constexpr std::size_t kMaxSvgTags = kMaxSvgSkipped; // each skipped element is a tag
 inline constexpr std::size_t kMaxSvgAttributes = 2000000;
 

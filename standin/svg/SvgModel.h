@@ -148,6 +148,11 @@ struct TSvgBitmap {
 struct TSvgShape {
     TSvgShapeType Type = shCurve;
     std::string Name; // the element's id, empty when it has none
+    // An element the loader could not turn into geometry, kept where it
+    // stood as a curve without sub-paths: the reader counts it among the
+    // shapes that yielded nothing, so an estimate never looks complete when
+    // part of the drawing was not read. Listed in the document's Skipped.
+    bool Unread = false;
     TSvgCurve Curve;
     TSvgText Text;
     TSvgBitmap Bitmap;
@@ -155,11 +160,16 @@ struct TSvgShape {
     friend bool operator==(const TSvgShape&, const TSvgShape&) = default;
 };
 
-// An element that was not turned into a shape, and why (a Turkish note).
+// An element, or part of one, that was not turned into geometry, and why
+// (a Turkish note).
 struct TSvgSkippedElement {
     std::string Element; // tag name as written
     std::string Id;
     std::string Reason;
+    std::size_t Line = 0; // in the file, from 1; 0 when not known
+    // Whether an Unread shape stands for it in the selection. Parts the
+    // designer hid are listed but, like display: none, not selected.
+    bool Counted = true;
     friend bool operator==(const TSvgSkippedElement&, const TSvgSkippedElement&) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "standin/svg/SvgText.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -19,7 +20,9 @@
 
 namespace kandilor {
 
-namespace {
+// Named, not anonymous: the font cache's state, visible in the header as an
+// opaque type, holds these.
+namespace svg_text_detail {
 
 [[noreturn]] void Fail(const std::string& Reason) {
     throw ESvgError(kTextConversionFailedPrefix + Reason);
@@ -140,13 +143,13 @@ TFontFile FallbackFont(bool Bold) {
     return *fallback;
 }
 
-TFontFile ResolveFont(const std::string& FamilyList, std::int32_t Weight) {
+TFontFile ResolveFont(const std::string& FamilyList, bool Bold) {
     for (const std::string& family : SplitFamilies(FamilyList)) {
-        if (std::optional<TFontFile> font = MatchFamily(family, IsBold(Weight))) {
+        if (std::optional<TFontFile> font = MatchFamily(family, Bold)) {
             return *font;
         }
     }
-    return FallbackFont(IsBold(Weight));
+    return FallbackFont(Bold);
 }
 
 class TFreeType {
@@ -226,7 +229,11 @@ int CubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vecto
     });
 }
 
-class TFontSet {
+} // namespace svg_text_detail
+
+using namespace svg_text_detail;
+
+struct TSvgFontCache::TState {
 public:
     FT_Face Open(const TFontFile& File) {
         auto found = FFaces.find(File);
@@ -275,11 +282,28 @@ public:
         return FGlyphs.emplace(key, std::move(glyph)).first->second;
     }
 
+    // A family list and weight resolve to the same file for the life of
+    // the cache; fontconfig's matching is the costly part of a small text.
+    const TFontFile& Resolve(const std::string& FamilyList, bool Bold) {
+        const auto key = std::make_pair(FamilyList, Bold);
+        auto found = FResolved.find(key);
+        if (found == FResolved.end())
+            found = FResolved.emplace(key, ResolveFont(FamilyList, Bold)).first;
+        return found->second;
+    }
+    const TFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold); }
+
 private:
     TFreeType FFreeType; // declared first: faces close before the library
     std::map<TFontFile, TFace> FFaces;
     std::map<std::pair<FT_Face, FT_UInt>, TGlyph> FGlyphs;
+    std::map<std::pair<std::string, bool>, TFontFile> FResolved;
 };
+
+TSvgFontCache::TSvgFontCache() : FState(std::make_unique<TState>()) {}
+TSvgFontCache::~TSvgFontCache() = default;
+
+namespace {
 
 // Strict UTF-8: a broken sequence would otherwise become a wrong glyph.
 std::vector<char32_t> DecodeUtf8(std::string_view Text) {
@@ -346,14 +370,20 @@ std::string EncodeUtf8(char32_t Code) {
     return text;
 }
 
-std::string CodeName(char32_t Code) {
+} // namespace
+
+std::string SvgCharacterName(char32_t Code) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex;
     for (int shift = Code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
         hex += kHex[(Code >> shift) & 0xF];
     }
-    return "“" + EncodeUtf8(Code) + "” (U+" + hex + ")";
+    // A control character shown as itself would garble the message.
+    const bool control = Code < 0x20 || (Code >= 0x7F && Code < 0xA0);
+    return control ? "U+" + hex : "“" + EncodeUtf8(Code) + "” (U+" + hex + ")";
 }
+
+namespace {
 
 struct TPlacedGlyph {
     const TGlyph* Glyph = nullptr;
@@ -370,12 +400,12 @@ struct TSpanFonts {
 } // namespace
 
 std::string ResolveSvgFontFile(const std::string& FamilyList, std::int32_t Weight) {
-    return ResolveFont(FamilyList, Weight).Path;
+    return ResolveFont(FamilyList, IsBold(Weight)).Path;
 }
 
-TSvgCurve ConvertTextToCurves(const TSvgText& Text) {
-    TFontSet fonts;
-    TSvgCurve result;
+TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache) {
+    TSvgFontCache::TState& fonts = Cache.State();
+    TSvgTextOutlines result;
     std::vector<TPlacedGlyph> chunk;
     TSvgTextAnchor anchor = taStart;
     double chunkStart = 0;
@@ -392,8 +422,8 @@ TSvgCurve ConvertTextToCurves(const TSvgText& Text) {
                                          placed.X + shift, placed.Y};
             const TSvgCurve outline = TransformSvgCurve(
                 placed.Glyph->Outline, TSvgMatrix::Compose(Text.Transform, glyphToUser));
-            result.SubPaths.insert(result.SubPaths.end(), outline.SubPaths.begin(),
-                                   outline.SubPaths.end());
+            result.Outlines.SubPaths.insert(result.Outlines.SubPaths.end(),
+                                            outline.SubPaths.begin(), outline.SubPaths.end());
         }
         chunk.clear();
     };
@@ -414,7 +444,8 @@ TSvgCurve ConvertTextToCurves(const TSvgText& Text) {
         if (characters > kMaxTextCharacters) {
             Fail("metin çok uzun (en fazla 10000 karakter)");
         }
-        TSpanFonts faces{fonts.Open(ResolveFont(span.FontFamily, span.FontWeight)), nullptr};
+        const bool bold = IsBold(span.FontWeight);
+        TSpanFonts faces{fonts.Open(fonts.Resolve(span.FontFamily, bold)), nullptr};
         FT_Face previousFace = nullptr;
         FT_UInt previousIndex = 0;
         for (char32_t code : codes) {
@@ -422,13 +453,23 @@ TSvgCurve ConvertTextToCurves(const TSvgText& Text) {
             FT_UInt index = FT_Get_Char_Index(face, code);
             if (index == 0) {
                 if (faces.Fallback == nullptr) {
-                    faces.Fallback = fonts.Open(FallbackFont(IsBold(span.FontWeight)));
+                    faces.Fallback = fonts.Open(fonts.Fallback(bold));
                 }
                 face = faces.Fallback;
                 index = FT_Get_Char_Index(face, code);
             }
             if (index == 0) {
-                Fail(CodeName(code) + " karakteri için yazı tipinde glif yok");
+                // Nothing to draw: the character is reported, the rest of
+                // the text still converts, spaced as the font's box would be.
+                if (std::find(result.MissingCharacters.begin(), result.MissingCharacters.end(),
+                              code) == result.MissingCharacters.end()) {
+                    result.MissingCharacters.push_back(code);
+                }
+                face = faces.Primary;
+                penX += fonts.Glyph(face, 0).Advance * span.FontSize /
+                        static_cast<double>(face->units_per_EM);
+                previousFace = nullptr;
+                continue;
             }
             const double scale = span.FontSize / static_cast<double>(face->units_per_EM);
             if (face == previousFace && FT_HAS_KERNING(face)) {
@@ -447,6 +488,16 @@ TSvgCurve ConvertTextToCurves(const TSvgText& Text) {
     }
     flushChunk();
     return result;
+}
+
+TSvgCurve ConvertTextToCurves(const TSvgText& Text) {
+    TSvgFontCache fonts;
+    TSvgTextOutlines outlines = ConvertTextToCurves(Text, fonts);
+    if (!outlines.MissingCharacters.empty()) {
+        Fail(SvgCharacterName(outlines.MissingCharacters.front()) +
+             " karakteri için yazı tipinde glif yok");
+    }
+    return std::move(outlines.Outlines);
 }
 
 } // namespace kandilor

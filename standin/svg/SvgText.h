@@ -4,7 +4,9 @@
 // included, sized and placed where the text stands.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "standin/svg/SvgModel.h"
 
@@ -14,13 +16,45 @@ inline constexpr const char* kTextConversionFailedPrefix = "Metin eğriye dönü
 inline constexpr std::size_t kMaxTextCharacters = 10000;
 inline constexpr const char* kFallbackFontFamily = "DejaVu Sans";
 
+// Fonts and glyph outlines looked up once and kept: a family list and weight
+// is resolved once, a font file opened once, a glyph decomposed once, for
+// every text of a drawing. Not shared between threads.
+class TSvgFontCache {
+public:
+    TSvgFontCache();
+    ~TSvgFontCache();
+    TSvgFontCache(const TSvgFontCache&) = delete;
+    TSvgFontCache& operator=(const TSvgFontCache&) = delete;
+
+    struct TState;
+    TState& State() { return *FState; }
+
+private:
+    std::unique_ptr<TState> FState;
+};
+
+struct TSvgTextOutlines {
+    TSvgCurve Outlines;
+    // Characters neither the span's font nor DejaVu Sans has a glyph for,
+    // each once, in order of appearance. They are left out of the outlines
+    // and advance the pen as the font's missing-glyph box would.
+    std::vector<char32_t> MissingCharacters;
+};
+
 // The glyph outlines of every span in document coordinates. TrueType
 // quadratics are raised to cubics, CFF cubics kept. Fonts come from each
 // span's family list (first installed family wins), else DejaVu Sans, bold
 // from weight 600; a character the font lacks is looked up in DejaVu Sans.
-// Throws ESvgError "Metin eğriye dönüştürülemedi: <reason>" when a font or a
-// glyph cannot be had.
+// Throws ESvgError "Metin eğriye dönüştürülemedi: <reason>" when a font
+// cannot be had or the text is not valid UTF-8 or too long.
+TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Fonts);
+
+// The same with fonts of its own, and strict: a character without a glyph
+// fails the conversion, naming the character.
 TSvgCurve ConvertTextToCurves(const TSvgText& Text);
+
+// "“😀” (U+1F600)": a character as messages name it.
+std::string SvgCharacterName(char32_t Code);
 
 // The font file a family list and weight resolve to, as the conversion
 // picks it; for diagnostics and tests.

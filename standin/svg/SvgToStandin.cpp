@@ -57,6 +57,10 @@ TStandinShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
 }
 
 TStandinShape ToStandin(const TSvgShape& shape, std::int32_t documentUnit) {
+    // What the loader could not read stays a curve without sub-paths: read
+    // by the reader like any curve, yielding nothing, counted as skipped.
+    if (shape.Unread)
+        return StandinCurveShape(shape.Name, TStandinCurve{});
     switch (shape.Type) {
     case shGroup: {
         std::vector<TStandinShape> members;

@@ -35,11 +35,11 @@ TCliPlatform NativeCliPlatform() {
     TCliPlatform platform;
     platform.DecimalSeparator = RegionalDecimalSeparator;
     platform.ReadLiveSelection = ReadLiveCorelSelection;
-    platform.ReadDrawing = ReadDrawingThroughStandin;
+    platform.LoadDrawing = LoadDrawingFile;
     return platform;
 }
 
-TStandinModel LoadSvgAsStandinModel(const std::string& File) {
+TDrawingFile SvgAsDrawingFile(const std::string&, const std::string& File) {
     throw std::runtime_error("SVG dosyası okunamadı: " + File +
                              ": bu sürüm SVG okumaz; kandilor-standin-model ile "
                              "dönüştürülmüş bir model dosyası verin");

@@ -31,7 +31,7 @@ TRun RunCliWith(std::vector<std::string> args) {
     platform.ReadLiveSelection = []() -> TCorelSelection {
         throw std::runtime_error("CorelDRAW bağlantısı kurulamadı. test");
     };
-    platform.ReadDrawing = ReadDrawingThroughStandin;
+    platform.LoadDrawing = LoadDrawingFile;
     std::ostringstream out;
     std::ostringstream err;
     TRun run;
@@ -102,7 +102,7 @@ TEST(Cli, FailedReadShowsTheWindowsTextsAfterAFailedRead) {
     EXPECT_EQ(run.Out, "Yerleşim önizlemesi\n"
                        "CorelDRAW’da harfleri veya LED yollarını seçin.\n"
                        "—\n"
-                       "SVG dosyası okunamadı: " +
+                       "Çizim dosyası okunamadı: " +
                            kFixtures + "/no-such-drawing.svg: dosya bulunamadı\n"
                                        "\n");
 }

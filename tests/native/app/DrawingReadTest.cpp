@@ -29,7 +29,7 @@ TEST(DrawingRead, CurveInfoAndSegmentWalkGiveTheSameContours) {
     for (const char* name : {"demo-sign.svg", "svg-shapes.svg", "svg-text.svg", "Tabela.svg",
                              "svg-units-in.svg"}) {
         const std::string file = kFixtures + "/" + name;
-        TStandinModel model = LoadSvgAsStandinModel(file);
+        TStandinModel model = LoadDrawingFile(file).Model;
         TStandinCorel withArrays(model);
         const TCorelSelection fromArrays = ReadCorelSelection(withArrays);
 
@@ -72,7 +72,7 @@ TEST(DrawingRead, TextConvertedOnATemporaryDocumentLandsWhereTheTextStands) {
     const std::optional<TSvgBounds> expected = SvgShapeBounds(o);
     ASSERT_TRUE(expected);
 
-    TStandinCorel corel(LoadSvgAsStandinModel(file));
+    TStandinCorel corel(LoadDrawingFile(file).Model);
     const TCorelSelection selection = ReadCorelSelection(corel);
     ASSERT_GE(selection.Drawing.size(), 1u);
     const TShape& letter = selection.Drawing[0];

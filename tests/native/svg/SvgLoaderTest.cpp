@@ -202,13 +202,13 @@ TEST(SvgTransforms, BadOrSingularTransformsSkipTheElement) {
              "<path id='c' transform='translate(1e308) scale(1e308)' d='M0 0 L1 1'/>"
              "<path id='d' transform='translate(1' d='M0 0 L1 1'/>"
              "<path id='e' transform='scale(1e200) scale(1e200)' d='M0 0 L1 1'/>");
-    EXPECT_TRUE(document.Shapes.empty());
+    EXPECT_TRUE(test::ReadShapes(document.Shapes).empty());
     EXPECT_EQ(document.Skipped, (std::vector<TSvgSkippedElement>{
-                                    {"path", "a", "geçersiz transform değeri"},
-                                    {"path", "b", "dönüşüm tekil: çizim bir çizgiye iner"},
-                                    {"path", "c", "koordinatlar sınırın dışında"},
-                                    {"path", "d", "geçersiz transform değeri"},
-                                    {"path", "e", "geçersiz transform değeri"}}));
+                                    {"path", "a", "geçersiz transform değeri", 1},
+                                    {"path", "b", "dönüşüm tekil: çizim bir çizgiye iner", 1},
+                                    {"path", "c", "koordinatlar sınırın dışında", 1},
+                                    {"path", "d", "geçersiz transform değeri", 1},
+                                    {"path", "e", "geçersiz transform değeri", 1}}));
 }
 
 // ---- shapes, types and the selection ----
@@ -216,7 +216,7 @@ TEST(SvgTransforms, BadOrSingularTransformsSkipTheElement) {
 TEST(SvgShapes, EditorFileGivesTheTopLevelShapesInOrder) {
     const TSvgDocument document = LoadSvgDocument(FixturePath("svg-shapes.svg"));
     std::vector<std::pair<TSvgShapeType, std::string>> top;
-    for (const TSvgShape& shape : document.Shapes) {
+    for (const TSvgShape& shape : test::ReadShapes(document.Shapes)) {
         top.emplace_back(shape.Type, shape.Name);
     }
     // The layer dissolves; the group keeps its members, nested group included.
@@ -239,12 +239,12 @@ TEST(SvgShapes, EditorFileGivesTheTopLevelShapesInOrder) {
     ExpectNear(group.Members[0].Curve.SubPaths.at(0).Start, TSvgPoint{10, 180});
 
     EXPECT_EQ(document.Skipped, (std::vector<TSvgSkippedElement>{
-                                    {"use", "kopya", "desteklenmeyen öğe"},
-                                    {"foreignObject", "yabanci", "desteklenmeyen öğe"},
-                                    {"switch", "anahtar", "desteklenmeyen öğe"},
-                                    {"svg", "ic-svg", "desteklenmeyen öğe"},
-                                    {"path", "bos", "çizilecek bir şey yok"},
-                                    {"path", "bozuk", "geçersiz yol verisi, karakter 11"}}));
+                                    {"use", "kopya", "desteklenmeyen öğe", 33},
+                                    {"foreignObject", "yabanci", "desteklenmeyen öğe", 34},
+                                    {"switch", "anahtar", "desteklenmeyen öğe", 35},
+                                    {"svg", "ic-svg", "desteklenmeyen öğe", 36},
+                                    {"path", "bos", "çizilecek bir şey yok", 37},
+                                    {"path", "bozuk", "geçersiz yol verisi, karakter 11", 38}}));
 }
 
 TEST(SvgShapes, BitmapCornersFollowTheImage) {
@@ -336,7 +336,9 @@ class SvgSkips : public testing::TestWithParam<TSkipCase> {};
 
 TEST_P(SvgSkips, NameTheReason) {
     const TSvgDocument document = Load(GetParam().Markup);
-    EXPECT_TRUE(document.Shapes.empty());
+    // Its place in the selection holds a placeholder that reads as nothing.
+    ASSERT_EQ(document.Shapes.size(), 1u);
+    EXPECT_TRUE(document.Shapes[0].Unread);
     ASSERT_EQ(document.Skipped.size(), 1u);
     EXPECT_EQ(document.Skipped[0].Reason, GetParam().Reason);
 }
@@ -356,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TSkipCase{"<text font-size='big'>A</text>", "geçersiz font-size değeri"},
                     TSkipCase{"<text><textPath href='#p'>A</textPath></text>",
                               "desteklenmeyen öğe: textPath"},
-                    TSkipCase{"<text>中</text>", "Metin eğriye dönüştürülemedi: “中” (U+4E2D) "
-                                                 "karakteri için yazı tipinde glif yok"},
+                    TSkipCase{"<text>中</text>", "yazı tipinde glifi olmayan karakterler "
+                                                 "çizilmedi: “中” (U+4E2D)"},
                     TSkipCase{"<blink/>", "desteklenmeyen öğe"}));
 
 // ---- text elements ----
@@ -585,10 +587,16 @@ TEST(SvgLimits, DeepNestingIsCutAtTheLimit) {
     }
     xml += "<path id='after' d='M0 0 L1 1'/></svg>";
     const TSvgDocument document = ParseSvgDocument(xml, "deep.svg");
-    ASSERT_EQ(document.Shapes.size(), 1u);
-    EXPECT_EQ(document.Shapes[0].Name, "after");
+    // The group chain down to the limit holds the unread part's placeholder.
+    ASSERT_EQ(document.Shapes.size(), 2u);
+    EXPECT_EQ(document.Shapes[1].Name, "after");
+    const TSvgShape* innermost = &document.Shapes[0];
+    while (!innermost->Members.empty()) {
+        innermost = &innermost->Members[0];
+    }
+    EXPECT_TRUE(innermost->Unread);
     EXPECT_EQ(document.Skipped,
-              (std::vector<TSvgSkippedElement>{{"g", "", "iç içe geçme sınırı aşıldı (256)"}}));
+              (std::vector<TSvgSkippedElement>{{"g", "", "iç içe geçme sınırı aşıldı (256)", 1}}));
 }
 
 TEST(SvgLimits, TooManySegmentsEndTheRead) {
@@ -616,7 +624,7 @@ TEST(SvgLimits, ArcsAndHugeNumbersStayBounded) {
     // A huge arc radius with a tiny tolerance may not explode the piece count.
     const TSvgDocument document = Load("<path d='M0 0 A 6e8 6e8 0 1 1 0.001 0'/>"
                                        "<path d='M 1e308 0 L 0 0'/>");
-    ASSERT_EQ(document.Shapes.size(), 0u);
+    ASSERT_TRUE(test::ReadShapes(document.Shapes).empty());
     ASSERT_EQ(document.Skipped.size(), 2u);
     EXPECT_EQ(document.Skipped[0].Reason, "koordinatlar sınırın dışında");
     EXPECT_EQ(document.Skipped[1].Reason, "koordinatlar sınırın dışında");

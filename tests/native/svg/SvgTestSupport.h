@@ -10,7 +10,8 @@
 namespace kandilor {
 
 inline void PrintTo(const TSvgSkippedElement& Skipped, std::ostream* Out) {
-    *Out << '{' << Skipped.Element << ", " << Skipped.Id << ", " << Skipped.Reason << '}';
+    *Out << '{' << Skipped.Element << ", " << Skipped.Id << ", " << Skipped.Reason << ", line "
+         << Skipped.Line << (Skipped.Counted ? "" : ", not counted") << '}';
 }
 
 } // namespace kandilor
@@ -27,6 +28,15 @@ inline std::string MillimetreSvg(const std::string& Body, int Width = 100, int H
     return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(Width) +
            "mm' height='" + std::to_string(Height) + "mm' viewBox='0 0 " + std::to_string(Width) +
            " " + std::to_string(Height) + "'>" + Body + "</svg>";
+}
+
+// The shapes that hold geometry: placeholders of unread parts left out.
+inline std::vector<TSvgShape> ReadShapes(const std::vector<TSvgShape>& Shapes) {
+    std::vector<TSvgShape> read;
+    for (const TSvgShape& shape : Shapes)
+        if (!shape.Unread)
+            read.push_back(shape);
+    return read;
 }
 
 // Every shape of the tree, depth first.

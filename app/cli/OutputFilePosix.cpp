@@ -1,0 +1,73 @@
+// Writing an output file on POSIX systems: O_EXCL creation, a full write,
+// fsync so the rename never publishes an empty file after a crash, rename.
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/cli/OutputFile.h"
+
+namespace kandilor {
+
+namespace {
+
+std::string PathText(const std::filesystem::path& Path) {
+    const std::u8string text = Path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& File, int Error) {
+    throw EOutputFileError(PathText(File) + ": " + std::strerror(Error));
+}
+
+class TDescriptor {
+public:
+    explicit TDescriptor(int Descriptor) : FDescriptor(Descriptor) {}
+    ~TDescriptor() {
+        if (FDescriptor >= 0)
+            ::close(FDescriptor);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return FDescriptor; }
+    // Closing reports write errors the file system deferred.
+    int Close() {
+        const int result = ::close(FDescriptor);
+        FDescriptor = -1;
+        return result;
+    }
+
+private:
+    int FDescriptor;
+};
+
+} // namespace
+
+bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesystem::path& File,
+                     std::string_view Content) {
+    TDescriptor file(::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.Get() < 0) {
+        if (errno == EEXIST)
+            return false;
+        Fail(File, errno);
+    }
+    std::size_t written = 0;
+    while (written < Content.size()) {
+        const ssize_t result = ::write(file.Get(), Content.data() + written, Content.size() - written);
+        if (result < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(File, errno);
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    if (::fsync(file.Get()) != 0 || file.Close() != 0)
+        Fail(File, errno);
+    if (::rename(Temporary.c_str(), File.c_str()) != 0)
+        Fail(File, errno);
+    return true;
+}
+
+} // namespace kandilor

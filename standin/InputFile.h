@@ -1,0 +1,38 @@
+#pragma once
+// Reading a drawing file whole, with the checks every door of the stand-in
+// needs: only regular files (a device, pipe or folder could block or never
+// end), and never more than a fixed size, even when the file grows while it
+// is read.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace kandilor {
+
+// Drawing files (SVG and model files alike) larger than this are refused.
+inline constexpr std::uintmax_t kMaxDrawingFileBytes = 64u * 1024u * 1024u;
+
+enum class TInputFileProblem {
+    Missing,    // no such file
+    NotAFile,   // a folder, device, pipe or socket
+    Unreadable, // cannot be opened or read
+    TooLarge,   // more than the limit
+};
+
+class EInputFileError : public std::runtime_error {
+public:
+    EInputFileError(TInputFileProblem Problem, const std::string& What)
+        : std::runtime_error(What), FProblem(Problem) {}
+    TInputFileProblem Problem() const { return FProblem; }
+
+private:
+    TInputFileProblem FProblem;
+};
+
+// The file's bytes; EInputFileError when it cannot be had within Limit.
+std::string ReadInputFile(const std::filesystem::path& File,
+                          std::uintmax_t Limit = kMaxDrawingFileBytes);
+
+} // namespace kandilor

@@ -1,0 +1,196 @@
+// kandilor-cli's doors: an output never destroys an input, nothing of a
+// failed read is written, every part of a drawing that was not read is
+// named, and options that would print a wrong estimate are refused.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/cli/Cli.h"
+
+namespace kandilor {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = KANDILOR_FIXTURES_DIR;
+
+struct TRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunCliFor(std::vector<std::string> Args) {
+    TCliPlatform platform;
+    platform.DecimalSeparator = [] { return std::string(","); };
+    platform.ReadLiveSelection = []() -> TCorelSelection {
+        throw std::runtime_error("CorelDRAW bağlantısı kurulamadı. test");
+    };
+    platform.LoadDrawing = LoadDrawingFile;
+    std::ostringstream out;
+    std::ostringstream err;
+    TRun run;
+    run.Code = RunCli(Args, out, err, platform);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+std::string Contents(const fs::path& File) {
+    std::ifstream in(File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CliDoors : public testing::Test {
+protected:
+    void SetUp() override {
+        FFolder = fs::temp_directory_path() /
+                  ("kandilor-cli-doors-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(FFolder);
+        fs::create_directories(FFolder);
+        FDrawing = FFolder / "victim.svg";
+        fs::copy_file(kFixtures + "/demo-sign.svg", FDrawing);
+        FOriginal = Contents(FDrawing);
+    }
+    void TearDown() override { fs::remove_all(FFolder); }
+
+    // Nothing but the given names in the folder: no temporary file left.
+    void ExpectFolderHolds(std::vector<std::string> Names) const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(FFolder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        std::sort(Names.begin(), Names.end());
+        EXPECT_EQ(found, Names);
+    }
+
+    fs::path FFolder;
+    fs::path FDrawing;
+    std::string FOriginal;
+};
+
+TEST_F(CliDoors, PreviewThatIsTheDrawingIsRefusedBeforeAnythingHappens) {
+    fs::create_hard_link(FDrawing, FFolder / "hard.svg");
+    fs::create_symlink(FDrawing, FFolder / "soft.svg");
+    fs::create_directories(FFolder / "sub");
+    for (const fs::path& preview :
+         {FDrawing, FFolder / "hard.svg", FFolder / "soft.svg", FFolder / "sub" / ".." / "victim.svg"}) {
+        const TRun run = RunCliFor({FDrawing.string(), "--preview", preview.string()});
+        EXPECT_EQ(run.Code, kCliUsageError) << preview;
+        EXPECT_EQ(run.Out, "") << "nothing is read: " << preview;
+        EXPECT_NE(run.Err.find("would overwrite the drawing"), std::string::npos) << run.Err;
+        EXPECT_EQ(Contents(FDrawing), FOriginal) << preview;
+    }
+    // The same drawing reached through a link as the drawing argument.
+    const TRun viaLink = RunCliFor({(FFolder / "soft.svg").string(), "--preview", FDrawing.string()});
+    EXPECT_EQ(viaLink.Code, kCliUsageError);
+    EXPECT_EQ(Contents(FDrawing), FOriginal);
+}
+
+TEST_F(CliDoors, FailedReadWritesNoOutput) {
+    // No drawing: the live selection cannot be read here, and the named
+    // file, which holds a drawing, stays as it was.
+    const TRun live = RunCliFor({"--preview", FDrawing.string()});
+    EXPECT_EQ(live.Code, kCliReadFailed);
+    EXPECT_EQ(Contents(FDrawing), FOriginal);
+
+    const fs::path broken = FFolder / "broken.svg";
+    std::ofstream(broken) << "<svg width='10mm' height='10mm'><path d='M0 0 L1 1'";
+    const TRun failed = RunCliFor({broken.string(), "--preview", (FFolder / "new.svg").string()});
+    EXPECT_EQ(failed.Code, kCliReadFailed);
+    ExpectFolderHolds({"victim.svg", "broken.svg"});
+}
+
+TEST_F(CliDoors, PreviewReplacesAnOldFileWholeAndLeavesNoTemporary) {
+    const fs::path picture = FFolder / "preview.svg";
+    std::ofstream(picture) << std::string(100000, 'x');
+    const TRun run = RunCliFor({FDrawing.string(), "--preview", picture.string()});
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    const std::string written = Contents(picture);
+    EXPECT_EQ(written.rfind("<svg", 0), 0u);
+    EXPECT_EQ(written.find('x' + std::string(99, 'x')), std::string::npos);
+    ExpectFolderHolds({"victim.svg", "preview.svg"});
+}
+
+TEST_F(CliDoors, FailedWriteHasItsOwnExitCode) {
+    for (const fs::path& target : {FFolder / "no-such-folder" / "p.svg", FFolder}) {
+        const TRun run = RunCliFor({FDrawing.string(), "--preview", target.string()});
+        EXPECT_EQ(run.Code, kCliWriteFailed) << target;
+        EXPECT_NE(run.Err.find("the preview could not be written: "), std::string::npos)
+            << run.Err;
+        // The estimate itself was made and printed.
+        EXPECT_NE(run.Out.find("victim.svg"), std::string::npos);
+    }
+    ExpectFolderHolds({"victim.svg"});
+}
+
+TEST_F(CliDoors, DecimalSeparatorIsACommaOrAPoint) {
+    for (const char* separator : {"", "1", ";", ",,", " ", "٫"}) {
+        const TRun run = RunCliFor({FDrawing.string(), "--decimal-separator", separator});
+        EXPECT_EQ(run.Code, kCliUsageError) << '"' << separator << '"';
+        EXPECT_EQ(run.Out, "");
+    }
+    for (const char* separator : {",", "."})
+        EXPECT_EQ(RunCliFor({FDrawing.string(), "--decimal-separator", separator}).Code, kCliOk);
+}
+
+TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
+    // Four letters: one reads, one is scaled off every limit, one has bad
+    // path data, one a broken transform; a text lacks a glyph for 中.
+    const fs::path drawing = FFolder / "four.svg";
+    std::ofstream(drawing)
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='1000mm' height='400mm' "
+           "viewBox='0 0 1000 400'>\n"
+           "<path id='A' d='M10 10 H210 V210 H10 Z'/>\n"
+           "<path id='B' transform='scale(1e300)' d='M260 10 H460 V210 H260 Z'/>\n"
+           "<path id='C' d='M510 10 H710 V210 H510 Z q'/>\n"
+           "<g><path id='D' transform='rotate(45) garbage' d='M760 10 H960 V210 H760 Z'/></g>\n"
+           "<text id='T' x='10' y='350' font-size='80'>ÇORBA中</text>\n"
+           "</svg>\n";
+    const TRun text = RunCliFor({drawing.string()});
+    EXPECT_EQ(text.Code, kCliOk);
+    EXPECT_NE(text.Out.find("4 nesne okunamadı. "), std::string::npos) << text.Out;
+    const std::string file = drawing.string();
+    EXPECT_EQ(text.Err,
+              "kandilor-cli: " + file + ":3: path #B atlandı: koordinatlar sınırın dışında\n"
+              "kandilor-cli: " + file + ":4: path #C atlandı: geçersiz yol verisi, karakter 27\n"
+              "kandilor-cli: " + file + ":5: path #D atlandı: geçersiz transform değeri\n"
+              "kandilor-cli: " + file + ":6: text #T atlandı: yazı tipinde glifi olmayan "
+              "karakterler çizilmedi: “中” (U+4E2D)\n");
+
+    const TRun json = RunCliFor({drawing.string(), "--json"});
+    ASSERT_EQ(json.Code, kCliOk);
+    EXPECT_EQ(json.Err, "");
+    const nlohmann::json j = nlohmann::json::parse(json.Out);
+    EXPECT_EQ(j["drawing"]["skippedShapes"], 4);
+    EXPECT_EQ(j["drawing"]["shapes"].size(), 2u);
+    const auto& skipped = j["drawing"]["skippedElements"];
+    ASSERT_EQ(skipped.size(), 4u);
+    EXPECT_EQ(skipped[1], (nlohmann::json{{"element", "path"},
+                                          {"id", "C"},
+                                          {"line", 4},
+                                          {"reason", "geçersiz yol verisi, karakter 27"},
+                                          {"counted", true}}));
+    EXPECT_EQ(skipped[3]["element"], "text");
+}
+
+TEST_F(CliDoors, SkippedPartsAreNamedEvenWhenNothingCouldBeRead) {
+    const fs::path drawing = FFolder / "none.svg";
+    std::ofstream(drawing) << "<svg width='10mm' height='10mm'><path id='x' d='M0 0 Q'/></svg>";
+    const TRun run = RunCliFor({drawing.string()});
+    EXPECT_EQ(run.Code, kCliReadFailed);
+    EXPECT_NE(run.Out.find("Seçimde ölçülebilen vektör yolu bulunamadı."), std::string::npos);
+    EXPECT_NE(run.Err.find(":1: path #x atlandı: "), std::string::npos) << run.Err;
+}
+
+} // namespace
+} // namespace kandilor
