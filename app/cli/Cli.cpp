@@ -58,8 +58,8 @@ void WriteUsage(std::ostream& out) {
 }
 
 // "kandilor-cli: Tabela.svg:12: path #A atlandı: <reason>"; parts the
-// designer hid are "gizli" rather than "atlandı", since they were left out
-// on purpose.
+// designer hid say "ölçülmedi" rather than "atlandı": they were left out on
+// purpose and are not counted as unread.
 void WriteSkippedParts(std::ostream& err, const std::string& file,
                        const std::vector<TSkippedPart>& parts) {
     for (const TSkippedPart& part : parts) {
@@ -67,7 +67,7 @@ void WriteSkippedParts(std::ostream& err, const std::string& file,
         if (part.Line != 0) err << ':' << part.Line;
         err << ": " << part.Element;
         if (!part.Id.empty()) err << " #" << part.Id;
-        err << (part.Counted ? " atlandı: " : " okunmadı: ") << part.Reason << '\n';
+        err << (part.Counted ? " atlandı: " : " ölçülmedi: ") << part.Reason << '\n';
     }
 }
 

@@ -67,6 +67,10 @@ def make_inputs(folder):
     add('64 MB of line segments', svg(
         '<path d="M0 0' + ' l1 1' * ((64 * MB - 300) // 5) + '"/>')[:64 * MB])
     add('nesting 200000 groups deep', svg('<g>' * 200000 + '</g>' * 200000))
+    copies = ''.join(
+        f'<g id="u{level}">' + f'<use href="#u{level - 1}"/>' * 10 + '</g>' for level in range(1, 11))
+    add('use copies of copies (10^10 paths)', svg(
+        '<defs><path id="u0" d="M0 0 H1 V1 Z"/>' + copies + '</defs><use href="#u10"/>'))
     add('arc with radius 1e21', svg(
         '<path d="M 100 500 A 1e21 1e21 0 0 1 900 500 L 900 900 L 100 900 Z"/>'))
     add('SVG named .svg.bak', demo, file_name='demo.svg.bak')

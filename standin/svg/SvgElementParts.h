@@ -13,6 +13,7 @@
 
 #include "standin/svg/SvgModel.h"
 #include "standin/svg/SvgNumbers.h"
+#include "standin/svg/SvgStyleSheet.h"
 
 namespace kandilor {
 
@@ -39,15 +40,18 @@ private:
     std::vector<std::pair<std::string, std::string>> FDeclarations; // prefix, URI
 };
 
-// Presentation attributes and the style attribute; style wins.
+// Presentation attributes, the document's style sheets and the style
+// attribute, in rising order of weight.
 class TSvgProperties {
 public:
-    explicit TSvgProperties(const pugi::xml_node& Element);
+    explicit TSvgProperties(const pugi::xml_node& Element,
+                            const TSvgStyleSheet* Sheet = nullptr);
     std::optional<std::string_view> Get(std::string_view Name) const;
     bool Hidden() const; // display: none
 
 private:
     pugi::xml_node FElement;
+    const TSvgStyleSheet* FSheet;
     std::vector<std::pair<std::string, std::string>> FDeclarations;
 };
 
@@ -58,6 +62,9 @@ struct TSvgStyle {
     std::int32_t FontWeight = 400;
     TSvgTextAnchor Anchor = taStart;
     bool PreserveSpace = false;
+    // visibility: hidden and collapse hide an element, but a child may show
+    // itself again with visible.
+    bool Visible = true;
 };
 
 // The style inside Element; ESvgSkip for a malformed value.

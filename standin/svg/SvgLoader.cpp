@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 #include <iterator>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "standin/svg/SvgPathBuilder.h"
 #include "standin/svg/SvgText.h"
 #include "standin/svg/SvgTransform.h"
+#include "standin/svg/SvgViewport.h"
 
 namespace kandilor {
 
@@ -124,53 +126,6 @@ std::optional<TSvgLength> PageLength(const pugi::xml_node& Root, const char* Nam
     return length;
 }
 
-struct TAspect {
-    double AlignX = 0.5; // 0 min, 0.5 mid, 1 max
-    double AlignY = 0.5;
-    bool None = false;
-    bool Slice = false;
-};
-
-TAspect ParseAspect(std::string_view Text) {
-    TAspect aspect;
-    TSvgScanner scanner(Text);
-    scanner.SkipSpaces();
-    std::string_view word = scanner.ReadWord();
-    if (word == "defer") {
-        scanner.SkipSpaces();
-        word = scanner.ReadWord();
-    }
-    auto fail = [] { return ESvgReadFailure(SvgInvalidValueReason("preserveAspectRatio")); };
-    if (word == "none") {
-        aspect.None = true;
-    } else if (word.size() == 8 && word[0] == 'x' && word[4] == 'Y') {
-        auto align = [&](std::string_view Part) {
-            if (Part == "Min") {
-                return 0.0;
-            }
-            if (Part == "Mid") {
-                return 0.5;
-            }
-            if (Part == "Max") {
-                return 1.0;
-            }
-            throw fail();
-        };
-        aspect.AlignX = align(word.substr(1, 3));
-        aspect.AlignY = align(word.substr(5, 3));
-    } else if (!word.empty()) {
-        throw fail();
-    }
-    scanner.SkipSpaces();
-    const std::string_view mode = scanner.ReadWord();
-    scanner.SkipSpaces();
-    if ((mode != "" && mode != "meet" && mode != "slice") || !scanner.AtEnd()) {
-        throw fail();
-    }
-    aspect.Slice = mode == "slice";
-    return aspect;
-}
-
 struct TPage {
     TDocumentUnit Unit{};
     double Width = 0;
@@ -182,46 +137,39 @@ struct TPage {
 TPage ReadPage(const pugi::xml_node& Root) {
     const std::optional<TSvgLength> width = PageLength(Root, "width");
     const std::optional<TSvgLength> height = PageLength(Root, "height");
-    std::optional<std::vector<double>> viewBox;
+    std::optional<TSvgViewBox> viewBox;
     if (const pugi::xml_attribute attribute = Root.attribute("viewBox")) {
-        viewBox = ParseSvgNumberList(attribute.value());
-        if (!viewBox || viewBox->size() != 4 || !((*viewBox)[2] > 0) || !((*viewBox)[3] > 0)) {
+        viewBox = ParseSvgViewBox(attribute.value());
+        if (!viewBox) {
             throw ESvgReadFailure(SvgInvalidValueReason("viewBox"));
         }
     }
     TPage page;
     page.Unit = DocumentUnit(width);
-    auto side = [&](const std::optional<TSvgLength>& Length, std::size_t ViewBoxIndex) {
+    auto side = [&](const std::optional<TSvgLength>& Length, double TSvgViewBox::*Side) {
         if (Length) {
             return Convert(Length->Value, Length->Unit, page.Unit.Unit);
         }
         if (!viewBox) {
             throw ESvgReadFailure(kSvgNoPageSize);
         }
-        return Convert((*viewBox)[ViewBoxIndex], TSvgLengthUnit::Px, page.Unit.Unit);
+        return Convert((*viewBox).*Side, TSvgLengthUnit::Px, page.Unit.Unit);
     };
-    page.Width = side(width, 2);
-    page.Height = side(height, 3);
+    page.Width = side(width, &TSvgViewBox::Width);
+    page.Height = side(height, &TSvgViewBox::Height);
     if (!(page.Width > 0 && page.Width <= kMaxSvgCoordinate && page.Height > 0 &&
           page.Height <= kMaxSvgCoordinate)) {
         throw ESvgReadFailure(kSvgBadPageSize);
     }
     TSvgMatrix toPage;
     if (viewBox) {
-        const auto& box = *viewBox;
-        const TAspect aspect = ParseAspect(Root.attribute("preserveAspectRatio").value());
-        double scaleX = page.Width / box[2];
-        double scaleY = page.Height / box[3];
-        if (!aspect.None) {
-            scaleX = scaleY = aspect.Slice ? std::max(scaleX, scaleY) : std::min(scaleX, scaleY);
+        const std::optional<TSvgAspect> aspect =
+            ParseSvgAspect(Root.attribute("preserveAspectRatio").value());
+        if (!aspect) {
+            throw ESvgReadFailure(SvgInvalidValueReason("preserveAspectRatio"));
         }
-        toPage = TSvgMatrix{scaleX,
-                            0,
-                            0,
-                            scaleY,
-                            -box[0] * scaleX + (page.Width - box[2] * scaleX) * aspect.AlignX,
-                            -box[1] * scaleY + (page.Height - box[3] * scaleY) * aspect.AlignY};
-        page.Viewport = TSvgViewport{box[2], box[3]};
+        toPage = SvgViewBoxTransform(*viewBox, *aspect, 0, 0, page.Width, page.Height);
+        page.Viewport = TSvgViewport{viewBox->Width, viewBox->Height};
     } else {
         const double scale = Convert(1, TSvgLengthUnit::Px, page.Unit.Unit);
         toPage = SvgScale(scale, scale);
@@ -308,6 +256,61 @@ struct TWalkContext {
     const TSvgNamespaces* Namespaces = nullptr;
 };
 
+bool IsContainer(std::string_view Name) {
+    return Name == "g" || Name == "a" || Name == "switch" || Name == "svg" || Name == "use";
+}
+
+std::string Lower(std::string_view Text) {
+    std::string lower(Text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+// A switch draws the first child whose conditions hold: no extension is
+// supported, every feature counts as present (as SVG 2 says), and the
+// languages are Turkish and English.
+bool MeetsSwitchConditions(const pugi::xml_node& Element) {
+    if (Element.attribute("requiredExtensions")) {
+        return false;
+    }
+    if (const pugi::xml_attribute languages = Element.attribute("systemLanguage")) {
+        const std::string list = Lower(languages.value());
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            std::size_t comma = list.find(',', at);
+            if (comma == std::string::npos) {
+                comma = list.size();
+            }
+            const std::string_view tag = TrimSvgSpaces(std::string_view(list).substr(at, comma - at));
+            const std::string_view primary = tag.substr(0, tag.find('-'));
+            if (primary == "tr" || primary == "en") {
+                return true;
+            }
+            at = comma + 1;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The element a use names: href, or xlink:href as SVG 1.1 writes it.
+std::string_view UseReference(const pugi::xml_node& Element) {
+    if (const pugi::xml_attribute href = Element.attribute("href")) {
+        return TrimSvgSpaces(href.value());
+    }
+    for (const pugi::xml_attribute& attribute : Element.attributes()) {
+        const std::string_view name(attribute.name());
+        if (name.size() > 5 && name.ends_with(":href")) {
+            return TrimSvgSpaces(attribute.value());
+        }
+    }
+    return {};
+}
+
 // Where an element stands in the file, for the list of skipped parts.
 using TLineOf = std::function<std::size_t(const pugi::xml_node&)>;
 
@@ -341,8 +344,14 @@ std::string MissingCharactersReason(const std::vector<char32_t>& Missing) {
 
 class TSvgWalker {
 public:
-    TSvgWalker(TSvgDocument& Document, double MillimetresPerUnit, TLineOf LineOf)
-        : FDocument(Document), FMillimetresPerUnit(MillimetresPerUnit), FLineOf(std::move(LineOf)) {}
+    TSvgWalker(TSvgDocument& Document, double MillimetresPerUnit, TLineOf LineOf,
+               const pugi::xml_node& Root)
+        : FDocument(Document), FMillimetresPerUnit(MillimetresPerUnit), FLineOf(std::move(LineOf)),
+          FRoot(Root) {
+        ReadStyleSheets(Root);
+    }
+
+    const TSvgStyleSheet& StyleSheet() const { return FSheet; }
 
     void Children(const pugi::xml_node& Parent, const TWalkContext& Context,
                   std::vector<TSvgShape>& Shapes, int Depth);
@@ -354,11 +363,29 @@ private:
     // Records what was not read and keeps its place in the selection.
     void Skip(const pugi::xml_node& Element, const std::string& Reason,
               std::vector<TSvgShape>& Shapes);
+    // Records what the designer hid; nothing takes its place.
+    void Hide(const pugi::xml_node& Element, const std::string& Reason);
+    void ReadStyleSheets(const pugi::xml_node& Root);
+    // The members of a switch, nested svg or use, walked into Members.
+    void Contents(const pugi::xml_node& Element, std::string_view Name,
+                  const TWalkContext& Context, std::vector<TSvgShape>& Members, int Depth);
+    void Use(const pugi::xml_node& Element, const TWalkContext& Context,
+             std::vector<TSvgShape>& Members, int Depth);
+    // A viewport of Width x Height at (X, Y) holding Content's children
+    // through its viewBox, when it has one.
+    void Viewport(const pugi::xml_node& Content, const TWalkContext& Context, double X, double Y,
+                  double Width, double Height, std::vector<TSvgShape>& Members, int Depth);
+    pugi::xml_node FindId(std::string_view Id);
 
     TSvgDocument& FDocument;
     double FMillimetresPerUnit;
     TLineOf FLineOf;
+    pugi::xml_node FRoot;
     TSvgFontCache FFonts;
+    TSvgStyleSheet FSheet;
+    std::optional<std::unordered_map<std::string_view, pugi::xml_node>> FIds;
+    std::vector<pugi::xml_node> FPlacing; // the use targets being placed, outermost first
+    std::size_t FVisits = 0;
     std::size_t FSegmentBudget = kMaxSvgSegments;
     std::size_t FShapeCount = 0;
 };
@@ -404,16 +431,217 @@ void TSvgWalker::Skip(const pugi::xml_node& Element, const std::string& Reason,
     Add(Shapes, std::move(placeholder));
 }
 
+void TSvgWalker::Hide(const pugi::xml_node& Element, const std::string& Reason) {
+    if (FDocument.Skipped.size() >= kMaxSvgSkipped) {
+        throw ESvgLimit(kSvgTooManyTags);
+    }
+    FDocument.Skipped.push_back(TSvgSkippedElement{BoundedName(Element.name()),
+                                                   BoundedName(Element.attribute("id").value()),
+                                                   Reason, FLineOf(Element), false});
+}
+
+void TSvgWalker::ReadStyleSheets(const pugi::xml_node& Root) {
+    // Sheets anywhere in the file apply to the whole of it, in file order.
+    for (pugi::xml_node node = Root; node; ) {
+        if (node.type() == pugi::node_element) {
+            std::string_view name(node.name());
+            name = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
+            const std::string_view type = TrimSvgSpaces(node.attribute("type").value());
+            if (name == "style" && (type.empty() || Lower(type) == "text/css")) {
+                std::string css;
+                for (const pugi::xml_node& text : node.children()) {
+                    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) {
+                        css += text.value();
+                    }
+                }
+                FSheet.Add(css);
+            }
+        }
+        // Depth first without recursion: files may nest deeper than the stack.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != Root && !node.next_sibling()) {
+            node = node.parent();
+        }
+        node = node && node != Root ? node.next_sibling() : pugi::xml_node();
+    }
+}
+
+pugi::xml_node TSvgWalker::FindId(std::string_view Id) {
+    if (!FIds) {
+        // Built on the first use: every id of the file, the first one of a
+        // name winning, as browsers do.
+        FIds.emplace();
+        for (pugi::xml_node node = FRoot; node; ) {
+            if (node.type() == pugi::node_element) {
+                if (const pugi::xml_attribute id = node.attribute("id")) {
+                    FIds->emplace(std::string_view(id.value()), node);
+                }
+            }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node && node != FRoot && !node.next_sibling()) {
+                node = node.parent();
+            }
+            node = node && node != FRoot ? node.next_sibling() : pugi::xml_node();
+        }
+    }
+    const auto found = FIds->find(Id);
+    return found == FIds->end() ? pugi::xml_node() : found->second;
+}
+
+void TSvgWalker::Viewport(const pugi::xml_node& Content, const TWalkContext& Context, double X,
+                          double Y, double Width, double Height, std::vector<TSvgShape>& Members,
+                          int Depth) {
+    TWalkContext inner = Context;
+    inner.Viewport = TSvgViewport{Width, Height};
+    TSvgMatrix toParent = SvgTranslate(X, Y);
+    if (const pugi::xml_attribute attribute = Content.attribute("viewBox")) {
+        const std::optional<TSvgViewBox> box = ParseSvgViewBox(attribute.value());
+        const std::optional<TSvgAspect> aspect =
+            ParseSvgAspect(Content.attribute("preserveAspectRatio").value());
+        if (!box) {
+            throw ESvgSkip(SvgInvalidValueReason("viewBox"));
+        }
+        if (!aspect) {
+            throw ESvgSkip(SvgInvalidValueReason("preserveAspectRatio"));
+        }
+        toParent = SvgViewBoxTransform(*box, *aspect, X, Y, Width, Height);
+        inner.Viewport = TSvgViewport{box->Width, box->Height};
+    }
+    inner.Transform = TSvgMatrix::Compose(Context.Transform, toParent);
+    if (!std::isfinite(inner.Transform.A * inner.Transform.D - inner.Transform.B * inner.Transform.C)) {
+        throw ESvgSkip(kSvgSkipOutOfRange);
+    }
+    // A viewport of no size draws nothing (clipping is ignored otherwise).
+    if (!(Width > 0 && Height > 0)) {
+        return;
+    }
+    Children(Content, inner, Members, Depth + 1);
+}
+
+void TSvgWalker::Use(const pugi::xml_node& Element, const TWalkContext& Context,
+                     std::vector<TSvgShape>& Members, int Depth) {
+    const std::string_view reference = UseReference(Element);
+    if (reference.empty()) {
+        throw ESvgSkip(kSvgSkipNoReference);
+    }
+    // Only the same file: another file (or a data URL) is never opened.
+    if (reference.front() != '#') {
+        throw ESvgSkip(kSvgSkipOtherFile);
+    }
+    const std::string_view id = reference.substr(1);
+    const pugi::xml_node target = FindId(id);
+    if (!target) {
+        throw ESvgSkip(kSvgSkipMissingTargetPrefix + BoundedName(id));
+    }
+    // A copy of itself, or of something being copied already, never ends.
+    for (pugi::xml_node up = Element; up; up = up.parent()) {
+        if (up == target) {
+            throw ESvgSkip(kSvgSkipReferenceCycle);
+        }
+    }
+    if (std::find(FPlacing.begin(), FPlacing.end(), target) != FPlacing.end()) {
+        throw ESvgSkip(kSvgSkipReferenceCycle);
+    }
+    const std::string_view name = Context.Namespaces->SvgName(target);
+    const double x = SvgLengthAttribute(Element, "x", TSvgAxis::Horizontal, Context.Viewport, 0);
+    const double y = SvgLengthAttribute(Element, "y", TSvgAxis::Vertical, Context.Viewport, 0);
+    FPlacing.push_back(target);
+    struct TPop {
+        std::vector<pugi::xml_node>& Stack;
+        ~TPop() { Stack.pop_back(); }
+    } pop{FPlacing};
+    if (name == "symbol" || name == "svg") {
+        // The use's width and height size the viewport; else the target's
+        // own, else the whole of the current viewport.
+        auto side = [&](const char* Attribute, TSvgAxis Axis, double Whole) {
+            const pugi::xml_node& sizing = Element.attribute(Attribute) ? Element : target;
+            return SvgLengthAttribute(sizing, Attribute, Axis, Context.Viewport, Whole);
+        };
+        const double width = side("width", TSvgAxis::Horizontal, Context.Viewport.Width);
+        const double height = side("height", TSvgAxis::Vertical, Context.Viewport.Height);
+        double targetX = 0;
+        double targetY = 0;
+        if (name == "svg") {
+            targetX = SvgLengthAttribute(target, "x", TSvgAxis::Horizontal, Context.Viewport, 0);
+            targetY = SvgLengthAttribute(target, "y", TSvgAxis::Vertical, Context.Viewport, 0);
+        }
+        TWalkContext placed = Context;
+        placed.Transform = TSvgMatrix::Compose(Context.Transform, SvgTranslate(x, y));
+        const TSvgProperties targetProperties(target, &FSheet);
+        if (targetProperties.Hidden()) {
+            return;
+        }
+        placed.Style = InheritSvgStyle(Context.Style, target, targetProperties);
+        Viewport(target, placed, targetX, targetY, width, height, Members, Depth);
+        return;
+    }
+    if (name.empty() || IsIgnored(name)) {
+        return; // a gradient, a marker, editor data: nothing to place
+    }
+    TWalkContext placed = Context;
+    placed.Transform = TSvgMatrix::Compose(Context.Transform, SvgTranslate(x, y));
+    Child(target, name, placed, Members, Depth + 1);
+}
+
+void TSvgWalker::Contents(const pugi::xml_node& Element, std::string_view Name,
+                          const TWalkContext& Context, std::vector<TSvgShape>& Members,
+                          int Depth) {
+    if (Name == "switch") {
+        for (const pugi::xml_node& child : Element.children()) {
+            if (child.type() != pugi::node_element || !MeetsSwitchConditions(child)) {
+                continue;
+            }
+            const std::string_view childName = Context.Namespaces->SvgName(child);
+            if (childName.empty() || IsIgnored(childName)) {
+                continue;
+            }
+            // The first child whose conditions hold; the others are
+            // alternatives, neither drawn nor missed.
+            try {
+                Child(child, childName, Context, Members, Depth + 1);
+            } catch (const ESvgSkip& Reason) {
+                Skip(child, Reason.what(), Members);
+            }
+            return;
+        }
+        return;
+    }
+    if (Name == "svg") {
+        const double x = SvgLengthAttribute(Element, "x", TSvgAxis::Horizontal, Context.Viewport, 0);
+        const double y = SvgLengthAttribute(Element, "y", TSvgAxis::Vertical, Context.Viewport, 0);
+        const double width = SvgLengthAttribute(Element, "width", TSvgAxis::Horizontal,
+                                                Context.Viewport, Context.Viewport.Width);
+        const double height = SvgLengthAttribute(Element, "height", TSvgAxis::Vertical,
+                                                 Context.Viewport, Context.Viewport.Height);
+        Viewport(Element, Context, x, y, width, height, Members, Depth);
+        return;
+    }
+    if (Name == "use") {
+        Use(Element, Context, Members, Depth);
+        return;
+    }
+    Children(Element, Context, Members, Depth + 1);
+}
+
 void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
                        const TWalkContext& Context, std::vector<TSvgShape>& Shapes, int Depth) {
-    const TSvgProperties properties(Element);
+    const TSvgProperties properties(Element, &FSheet);
     if (properties.Hidden()) {
         return; // display: none draws nothing, and nothing inside it
+    }
+    if (++FVisits > kMaxSvgElementVisits) {
+        throw ESvgLimit(kSvgTooManyCopies);
     }
     if (Depth >= kMaxSvgNesting) {
         throw ESvgSkip(kSvgSkipTooDeep);
     }
-    const bool group = Name == "g" || Name == "a";
+    const bool group = IsContainer(Name);
     if (!group && !IsGeometry(Name) && Name != "image" && Name != "text") {
         throw ESvgSkip(kSvgSkipUnsupported);
     }
@@ -441,11 +669,22 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
 
     TSvgShape shape;
     shape.Name = BoundedName(Element.attribute("id").value());
+    if (!group && !inner.Style.Visible) {
+        // Hidden by the designer: not part of the sign, but listed.
+        const std::optional<std::string_view> visibility = properties.Get("visibility");
+        Hide(Element, kSvgHiddenPrefix +
+                          (visibility && Lower(*visibility) == "collapse" ? std::string("collapse")
+                                                                          : std::string("hidden")) +
+                          ")");
+        return;
+    }
     if (group) {
         std::vector<TSvgShape> members;
-        Children(Element, inner, members, Depth + 1);
-        // An Inkscape layer is a layer, not a group, in CorelDRAW's terms.
-        if (std::string_view(Element.attribute("inkscape:groupmode").value()) == "layer") {
+        Contents(Element, Name, inner, members, Depth);
+        // An Inkscape layer is a layer, not a group, in CorelDRAW's terms,
+        // and a switch only chooses what is drawn.
+        if (std::string_view(Element.attribute("inkscape:groupmode").value()) == "layer" ||
+            Name == "switch") {
             for (TSvgShape& member : members) {
                 Shapes.push_back(std::move(member));
             }
@@ -453,6 +692,18 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         }
         if (members.empty()) {
             return; // CorelDRAW keeps no empty group
+        }
+        // A use placing one shape is that shape, named by the use.
+        if (Name == "use" && members.size() == 1 && members[0].Type != shGroup) {
+            if (!shape.Name.empty()) {
+                members[0].Name = shape.Name;
+            }
+            Shapes.push_back(std::move(members[0]));
+            return;
+        }
+        if (Name == "use" && members.size() == 1 && shape.Name.empty()) {
+            Shapes.push_back(std::move(members[0]));
+            return;
         }
         shape.Type = shGroup;
         shape.Members = std::move(members);
@@ -550,16 +801,17 @@ TSvgDocument Parse(std::string_view Original, const std::string& Name, const std
         context.Transform = page.UserToDocument;
         context.Viewport = page.Viewport;
         context.Namespaces = &namespaces;
-        try {
-            context.Style = InheritSvgStyle(TSvgStyle{}, root, TSvgProperties(root));
-        } catch (const ESvgSkip& Skip) {
-            throw ESvgReadFailure(Skip.what());
-        }
         const TLineOf lineOf = [&](const pugi::xml_node& Element) {
             return lineAt(Element.offset_debug());
         };
-        TSvgWalker(document, MillimetresPerUnit(document.Unit), lineOf)
-            .Children(root, context, document.Shapes, 1);
+        TSvgWalker walker(document, MillimetresPerUnit(document.Unit), lineOf, root);
+        try {
+            context.Style =
+                InheritSvgStyle(TSvgStyle{}, root, TSvgProperties(root, &walker.StyleSheet()));
+        } catch (const ESvgSkip& Skip) {
+            throw ESvgReadFailure(Skip.what());
+        }
+        walker.Children(root, context, document.Shapes, 1);
         return document;
     } catch (const ESvgReadFailure& Failure) {
         FailRead(Label, Failure.what());

@@ -8,9 +8,13 @@
 // elements become the shapes: g and a as groups (Inkscape layers dissolve
 // into their parent), path, line and polyline as curves, polygon, rect,
 // circle and ellipse, image as a bitmap, text with its tspans and its glyph
-// outlines. Definitions, metadata and editor data are ignored; what cannot
-// be drawn faithfully (use, switch, nested svg, foreignObject, textPath,
-// malformed data) is skipped and listed in the document's Skipped.
+// outlines; switch draws its first child whose conditions hold, use places
+// a copy of an element or symbol of the same file, a nested svg is a group
+// in its own viewport. Definitions, metadata and editor data are ignored;
+// what cannot be drawn faithfully (foreignObject, textPath, references to
+// other files, malformed data) is skipped, kept in its place as an unread
+// shape and listed in the document's Skipped, and what the designer hid
+// (visibility) is listed there too but not selected.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +69,18 @@ inline constexpr const char* kSvgSkipNothingToDraw = "çizilecek bir şey yok";
 inline constexpr const char* kSvgSkipOutOfRange = "koordinatlar sınırın dışında";
 inline constexpr const char* kSvgSkipImageSize = "resmin genişliği ve yüksekliği verilmemiş";
 inline constexpr const char* kSvgSkipBadPathPrefix = "geçersiz yol verisi, karakter ";
+inline constexpr const char* kSvgSkipOtherFile = "başka bir dosyaya başvuruyor; açılmaz";
+inline constexpr const char* kSvgSkipNoReference = "başvurusu yok (href)";
+inline constexpr const char* kSvgSkipMissingTargetPrefix = "başvurulan öğe bulunamadı: #";
+inline constexpr const char* kSvgSkipReferenceCycle = "başvuru döngüsü: öğe kendini yerleştiriyor";
+// Parts the designer hid; listed, never counted as unread.
+inline constexpr const char* kSvgHiddenPrefix = "gizli (visibility: ";
+
+// use elements placing copies of copies multiply the elements drawn; past
+// this many the read ends rather than the machine.
+inline constexpr std::size_t kMaxSvgElementVisits = 1000000;
+inline constexpr const char* kSvgTooManyCopies =
+    "use öğeleri çok fazla kopya yerleştiriyor (en fazla 1000000 öğe)";
 
 // "geçersiz <attribute> değeri", for attributes and style properties alike.
 std::string SvgInvalidValueReason(std::string_view Attribute);

@@ -71,7 +71,8 @@ std::string_view TSvgNamespaces::SvgName(const pugi::xml_node& Element) const {
     return prefix.empty() ? local : std::string_view();
 }
 
-TSvgProperties::TSvgProperties(const pugi::xml_node& Element) : FElement(Element) {
+TSvgProperties::TSvgProperties(const pugi::xml_node& Element, const TSvgStyleSheet* Sheet)
+    : FElement(Element), FSheet(Sheet) {
     const std::string_view style(Element.attribute("style").value());
     std::string declaration;
     char quote = '\0';
@@ -110,6 +111,16 @@ std::optional<std::string_view> TSvgProperties::Get(std::string_view Name) const
     for (auto it = FDeclarations.rbegin(); it != FDeclarations.rend(); ++it) {
         if (it->first == Name) {
             return std::string_view(it->second);
+        }
+    }
+    if (FSheet != nullptr && !FSheet->Empty()) {
+        std::string_view element(FElement.name());
+        element = element.substr(element.find(':') == std::string_view::npos
+                                     ? 0
+                                     : element.find(':') + 1);
+        if (const auto value = FSheet->Get(Name, element, FElement.attribute("class").value(),
+                                           FElement.attribute("id").value())) {
+            return TrimSvgSpaces(*value);
         }
     }
     const pugi::xml_attribute attribute = FElement.attribute(std::string(Name).c_str());
@@ -222,6 +233,14 @@ TSvgStyle InheritSvgStyle(const TSvgStyle& Parent, const pugi::xml_node& Element
     }
     if (const auto anchor = Properties.Get("text-anchor"); anchor && !IsInherit(*anchor)) {
         style.Anchor = ParseAnchor(*anchor);
+    }
+    if (const auto visibility = Properties.Get("visibility")) {
+        const std::string value = Lower(*visibility);
+        if (value == "hidden" || value == "collapse") {
+            style.Visible = false;
+        } else if (value == "visible") {
+            style.Visible = true;
+        }
     }
     if (const pugi::xml_attribute space = Element.attribute("xml:space")) {
         style.PreserveSpace = std::string_view(space.value()) == "preserve";

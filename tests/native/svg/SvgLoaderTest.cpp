@@ -228,7 +228,9 @@ TEST(SvgShapes, EditorFileGivesTheTopLevelShapesInOrder) {
                                                                        {shEllipse, "daire"},
                                                                        {shEllipse, "elips"},
                                                                        {shBitmap, "resim"},
-                                                                       {shText, "yazi"}}));
+                                                                       {shText, "yazi"},
+                                                                       {shCurve, "kopya"},
+                                                                       {shCurve, ""}}));
     const TSvgShape& group = document.Shapes[0];
     ASSERT_EQ(group.Members.size(), 2u);
     EXPECT_EQ(group.Members[0].Type, shCurve);
@@ -239,10 +241,7 @@ TEST(SvgShapes, EditorFileGivesTheTopLevelShapesInOrder) {
     ExpectNear(group.Members[0].Curve.SubPaths.at(0).Start, TSvgPoint{10, 180});
 
     EXPECT_EQ(document.Skipped, (std::vector<TSvgSkippedElement>{
-                                    {"use", "kopya", "desteklenmeyen öğe", 33},
                                     {"foreignObject", "yabanci", "desteklenmeyen öğe", 34},
-                                    {"switch", "anahtar", "desteklenmeyen öğe", 35},
-                                    {"svg", "ic-svg", "desteklenmeyen öğe", 36},
                                     {"path", "bos", "çizilecek bir şey yok", 37},
                                     {"path", "bozuk", "geçersiz yol verisi, karakter 11", 38}}));
 }
