@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "standin/StandinFileLimits.h"
 #include "standin/svg/SvgModel.h"
 
 namespace kandilor {
@@ -35,15 +36,15 @@ TSvgDocument ParseSvgDocument(std::string_view Xml, const std::string& Name);
 inline constexpr const char* kSvgReadFailedPrefix = "SVG dosyası okunamadı: ";
 
 // Limits that keep any input from exhausting memory or the stack.
-inline constexpr std::uintmax_t kMaxSvgFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::uintmax_t kMaxSvgFileBytes = kMaxDrawingFileBytes;
 inline constexpr std::size_t kMaxSvgTags = kMaxSvgSkipped; // each skipped element is a tag
 inline constexpr std::size_t kMaxSvgAttributes = 2000000;
 
 // Reasons of a failed read.
 inline constexpr const char* kSvgFileMissing = "dosya bulunamadı";
-inline constexpr const char* kSvgNotAFile = "bu bir dosya değil";
+inline constexpr const char* kSvgNotAFile = kDrawingNotAFile;
 inline constexpr const char* kSvgFileUnreadable = "dosya okunamadı";
-inline constexpr const char* kSvgFileTooLarge = "dosya çok büyük (en fazla 64 MB)";
+inline constexpr const char* kSvgFileTooLarge = kDrawingFileTooLarge;
 inline constexpr const char* kSvgTooManyTags = "dosyada çok fazla öğe var";
 inline constexpr const char* kSvgXmlErrorPrefix = "XML hatası, satır ";
 inline constexpr const char* kSvgNotSvg = "kök öğe svg değil";
