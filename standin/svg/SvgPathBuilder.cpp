@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kandilor {
@@ -214,7 +215,7 @@ void TSvgPathBuilder::ChordArc(const TArcChord& Chord, double RadiusX, double Ra
     const double x1 = Chord.X1;
     const double y1 = Chord.Y1;
     if (x1 == 0 && y1 == 0) {
-        // End points apart by less than the smallest double halved: the chord is all there is.
+        // End points so close that half their distance rounds away: the chord is all there is.
         LineTo(Chord.End);
         return;
     }
@@ -245,13 +246,22 @@ void TSvgPathBuilder::ChordArc(const TArcChord& Chord, double RadiusX, double Ra
         return;
     }
     // The half chord and its conjugate scaled onto the ellipse itself, from
-    // the direction of the half chord in the unit-circle frame.
+    // the direction of the half chord in the unit-circle frame. Below the
+    // smallest normal s its parts have lost their digits; the same direction
+    // then comes from them multiplied by rx ry / larger.
     const double larger = std::max(rx, ry);
-    const double ax = Times(x1, ry / larger);
-    const double ay = Times(y1, rx / larger);
-    const double length = std::hypot(ax, ay);
-    const double wx = ax / length;
-    const double wy = ay / length;
+    double wx = 0;
+    double wy = 0;
+    if (s >= std::numeric_limits<double>::min()) {
+        wx = x1 / rx / s;
+        wy = y1 / ry / s;
+    } else {
+        const double ax = Times(x1, ry / larger);
+        const double ay = Times(y1, rx / larger);
+        const double length = std::hypot(ax, ay);
+        wx = ax / length;
+        wy = ay / length;
+    }
     const TSvgPoint along = rotate(rx * wx, ry * wy);
     const TSvgPoint across = rotate(side * rx * wy, -side * ry * wx);
     const double halfAngle = std::atan2(s, std::sqrt((1 - s) * (1 + s)));
