@@ -9,10 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace kandilor {
+#include "standin/StandinFileLimits.h"
 
-// Drawing files (SVG and model files alike) larger than this are refused.
-inline constexpr std::uintmax_t kMaxDrawingFileBytes = 64u * 1024u * 1024u;
+namespace kandilor {
 
 enum class TInputFileProblem {
     Missing,    // no such file

@@ -1,17 +1,20 @@
 #include "standin/StandinModelFile.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "standin/InputFile.h"
 #include "standin/StandinBuilder.h"
+#include "standin/StandinFileLimits.h"
 
 namespace kandilor {
 
@@ -243,12 +246,19 @@ public:
         : FText(Text), FSource(SourceName) {}
 
     TStandinModel ReadModel() {
-        TRecord header = Next();
-        if (header.Tokens.size() != 2 || header.Tokens[0].Quoted ||
-            header.Tokens[0].Text != kStandinModelMagic)
+        // Other content fails here, on its first line, before any of it is
+        // taken apart into tokens.
+        const std::optional<std::string_view> first = NextLine();
+        if (!first)
+            Fail(FLine + 1, "dosya beklenmedik yerde bitti");
+        if (!StartsWithMagic(*first))
+            Fail(FLine, "model dosyası başlığı yok");
+        const TRecord header = Tokenize(*first);
+        if (header.Tokens.size() != 2 || header.Tokens[0].Quoted)
             Fail(header.Line, "model dosyası başlığı yok");
         if (header.Tokens[1].Text != std::to_string(kStandinModelVersion))
-            Fail(header.Line, "sürüm " + header.Tokens[1].Text + " desteklenmiyor");
+            Fail(header.Line, "sürüm desteklenmiyor (yalnızca sürüm " +
+                                  std::to_string(kStandinModelVersion) + " okunur)");
 
         TRecord model = Expect("model", 2);
         TStandinModel result;
@@ -276,6 +286,16 @@ private:
             FPeeked.reset();
             return record;
         }
+        while (const std::optional<std::string_view> line = NextLine()) {
+            TRecord record = Tokenize(*line);
+            if (!record.Tokens.empty())
+                return record;
+        }
+        return std::nullopt;
+    }
+
+    // The next line that holds more than spaces, without its line end.
+    std::optional<std::string_view> NextLine() {
         while (FAt < FText.size()) {
             const std::size_t end = FText.find('\n', FAt);
             std::string_view line = FText.substr(
@@ -284,11 +304,25 @@ private:
             ++FLine;
             if (!line.empty() && line.back() == '\r')
                 line.remove_suffix(1);
-            TRecord record = Tokenize(line);
-            if (!record.Tokens.empty())
-                return record;
+            if (line.find_first_not_of(' ') != std::string_view::npos)
+                return line;
         }
         return std::nullopt;
+    }
+
+    // The magic word, after the spaces the reader allows, as a whole token.
+    static bool StartsWithMagic(std::string_view Line) {
+        Line.remove_prefix(std::min(Line.find_first_not_of(' '), Line.size()));
+        const std::string_view magic = kStandinModelMagic;
+        return Line.substr(0, magic.size()) == magic &&
+               (Line.size() == magic.size() || Line[magic.size()] == ' ');
+    }
+
+    // Where a field is wrong, by its place on the line: the file's own text
+    // is never repeated back.
+    [[noreturn]] void FailField(const TRecord& Record, std::size_t Index,
+                                const std::string& Reason) const {
+        Fail(Record.Line, std::to_string(Index) + ". alan: " + Reason);
     }
 
     TRecord Next() {
@@ -310,8 +344,7 @@ private:
     TRecord Expect(std::string_view Keyword, std::size_t Fields) {
         TRecord record = Next();
         if (record.Tokens[0].Quoted || record.Tokens[0].Text != Keyword)
-            Fail(record.Line, "'" + std::string(Keyword) + "' bekleniyordu, '" +
-                                  record.Tokens[0].Text + "' bulundu");
+            Fail(record.Line, "'" + std::string(Keyword) + "' bekleniyordu");
         if (record.Tokens.size() != Fields + 1)
             Fail(record.Line, "'" + std::string(Keyword) + "' satırında " + std::to_string(Fields) +
                                   " alan olmalı, " + std::to_string(record.Tokens.size() - 1) +
@@ -344,7 +377,7 @@ private:
                 const std::size_t end = Line.find(' ', at);
                 token.Text = std::string(Line.substr(at, end - at));
                 if (token.Text.find('"') != std::string::npos)
-                    Fail(FLine, "beklenmedik tırnak: " + token.Text);
+                    Fail(FLine, "beklenmedik tırnak");
                 at = end == std::string_view::npos ? Line.size() : end;
             }
             record.Tokens.push_back(std::move(token));
@@ -391,7 +424,7 @@ private:
                 break;
             }
             default:
-                Fail(FLine, std::string("geçersiz kaçış: \\") + escape);
+                Fail(FLine, "geçersiz kaçış");
             }
         }
         Fail(FLine, "kapanmamış dizgi");
@@ -400,8 +433,8 @@ private:
     const TToken& Field(const TRecord& Record, std::size_t Index, bool Quoted) const {
         const TToken& token = Record.Tokens[Index];
         if (token.Quoted != Quoted)
-            Fail(Record.Line, Quoted ? "dizgi bekleniyordu: " + token.Text
-                                     : "tırnaksız değer bekleniyordu: \"" + token.Text + "\"");
+            FailField(Record, Index,
+                      Quoted ? "dizgi bekleniyordu" : "tırnaksız değer bekleniyordu");
         return token;
     }
 
@@ -410,7 +443,7 @@ private:
         double value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc{} || end != text.data() + text.size())
-            Fail(Record.Line, "sayı değil: " + text);
+            FailField(Record, Index, "sayı değil");
         return value;
     }
 
@@ -423,7 +456,7 @@ private:
         std::int32_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc{} || end != text.data() + text.size())
-            Fail(Record.Line, "32 bitlik tam sayı değil: " + text);
+            FailField(Record, Index, "32 bitlik tam sayı değil");
         return value;
     }
 
@@ -432,14 +465,14 @@ private:
         std::uint64_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc{} || end != text.data() + text.size() || value > kMaxCount)
-            Fail(Record.Line, "geçersiz sayım: " + text);
+            FailField(Record, Index, "geçersiz sayım");
         return static_cast<std::size_t>(value);
     }
 
     bool Flag(const TRecord& Record, std::size_t Index) const {
         const std::string& text = Field(Record, Index, false).Text;
         if (text != "0" && text != "1")
-            Fail(Record.Line, "0 ya da 1 bekleniyordu: " + text);
+            FailField(Record, Index, "0 ya da 1 bekleniyordu");
         return text == "1";
     }
 
@@ -452,17 +485,17 @@ private:
             return EncodeCurveInfo(CurveElementsOf(SubPath));
         constexpr std::string_view prefix = "bytes:";
         if (text.compare(0, prefix.size(), prefix) != 0)
-            Fail(Record.Line, "eğri bilgisi none, derived ya da bytes: olmalı: " + text);
+            FailField(Record, Index, "eğri bilgisi none, derived ya da bytes: olmalı");
         const std::string_view hex = std::string_view(text).substr(prefix.size());
         if (hex.empty() || hex.size() % 2 != 0)
-            Fail(Record.Line, "eğri bilgisinin onaltılık baytları eksik");
+            FailField(Record, Index, "eğri bilgisinin onaltılık baytları eksik");
         std::vector<std::byte> bytes;
         bytes.reserve(hex.size() / 2);
         for (std::size_t i = 0; i < hex.size(); i += 2) {
             const int high = HexValue(hex[i]);
             const int low = HexValue(hex[i + 1]);
             if (high < 0 || low < 0)
-                Fail(Record.Line, "eğri bilgisinde onaltılık olmayan rakam");
+                FailField(Record, Index, "eğri bilgisinde onaltılık olmayan rakam");
             bytes.push_back(static_cast<std::byte>(high * 16 + low));
         }
         return bytes;
@@ -500,7 +533,7 @@ private:
             while (which < std::size(kCurveFields) && kCurveFields[which] != field)
                 ++which;
             if (which == std::size(kCurveFields))
-                Fail(curve.Line, "bilinmeyen eğri alanı: " + field);
+                FailField(curve, 1, "bilinmeyen eğri alanı");
             if (which < nextField)
                 Fail(curve.Line, "eğri alanı " + field + " tekrarlanmış ya da sırası bozuk");
             nextField = which + 1;
@@ -597,16 +630,37 @@ void SaveStandinModelFile(const std::filesystem::path& File, const TStandinModel
 }
 
 TStandinModel LoadStandinModelFile(const std::filesystem::path& File) {
-    std::ifstream in(File, std::ios::binary);
-    if (!in)
-        throw EStandinModelError(std::string(kStandinModelReadFailed) + PathText(File) +
-                                 ": dosya açılamadı");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw EStandinModelError(std::string(kStandinModelReadFailed) + PathText(File) +
-                                 ": dosya okunamadı");
-    return ReadStandinModel(text.str(), PathText(File));
+    const std::string label = PathText(File);
+    std::string text;
+    try {
+        // Links are followed; directories, devices, pipes and sockets are
+        // refused unopened, and nothing past the size limit is read.
+        text = ReadInputFile(File);
+    } catch (const EInputFileError& Error) {
+        const char* reason = "dosya okunamadı";
+        switch (Error.Problem()) {
+        case TInputFileProblem::Missing: reason = "dosya açılamadı"; break;
+        case TInputFileProblem::NotAFile: reason = kDrawingNotAFile; break;
+        case TInputFileProblem::TooLarge: reason = kDrawingFileTooLarge; break;
+        case TInputFileProblem::Unreadable: break;
+        }
+        throw EStandinModelError(std::string(kStandinModelReadFailed) + label + ": " + reason);
+    }
+    return ReadStandinModel(text, label);
+}
+
+bool LooksLikeStandinModel(std::string_view Head) {
+    const std::string_view magic = kStandinModelMagic;
+    if (Head.substr(0, magic.size()) != magic || Head.size() <= magic.size() + 1 ||
+        Head[magic.size()] != ' ')
+        return false;
+    const std::string_view rest = Head.substr(magic.size() + 1);
+    const std::size_t digits = rest.find_first_not_of("0123456789");
+    if (digits == 0)
+        return false;
+    // The version ends the line, or the head was cut short inside it.
+    return digits == std::string_view::npos || rest.substr(digits, 1) == "\n" ||
+           rest.substr(digits, 2) == "\r\n" || (rest[digits] == '\r' && digits + 1 == rest.size());
 }
 
 } // namespace kandilor

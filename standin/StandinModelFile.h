@@ -53,6 +53,15 @@ std::string WriteStandinModel(const TStandinModel& Model);
 TStandinModel ReadStandinModel(std::string_view Text, const std::string& SourceName);
 
 void SaveStandinModelFile(const std::filesystem::path& File, const TStandinModel& Model);
+// Regular files only (links followed), of at most kMaxDrawingFileBytes;
+// anything else is refused without being read. The messages name the file
+// and the line and never quote the file's text.
 TStandinModel LoadStandinModelFile(const std::filesystem::path& File);
+
+// Whether Head, the first bytes of some content, opens the way a model file
+// opens: the magic word, one space and a version number ending the line (or
+// Head). A cheap test to tell a model file from other content; the reader
+// still decides whether it reads.
+bool LooksLikeStandinModel(std::string_view Head);
 
 } // namespace kandilor

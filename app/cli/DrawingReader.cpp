@@ -32,7 +32,7 @@ TDrawingKind KindOf(std::string_view Content) {
         ++first;
     if (first < Content.size() && Content[first] == '<')
         return TDrawingKind::Svg;
-    if (StartsWith(Content, std::string(kStandinModelMagic) + " "))
+    if (LooksLikeStandinModel(Content))
         return TDrawingKind::Model;
     return TDrawingKind::Unknown;
 }
@@ -62,9 +62,9 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
         case TInputFileProblem::Missing:
             Fail(File, "dosya bulunamadı");
         case TInputFileProblem::NotAFile:
-            Fail(File, "bu bir dosya değil");
+            Fail(File, kDrawingNotAFile);
         case TInputFileProblem::TooLarge:
-            Fail(File, "dosya çok büyük (en fazla 64 MB)");
+            Fail(File, kDrawingFileTooLarge);
         case TInputFileProblem::Unreadable:
             break;
         }

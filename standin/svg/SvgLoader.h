@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/InputFile.h"
+#include "standin/StandinFileLimits.h"
 #include "standin/svg/SvgModel.h"
 
 namespace kandilor {
@@ -49,9 +49,9 @@ inline constexpr std::size_t kMaxSvgAttributes = 2000000;
 
 // Reasons of a failed read.
 inline constexpr const char* kSvgFileMissing = "dosya bulunamadı";
-inline constexpr const char* kSvgNotAFile = "bu bir dosya değil";
+inline constexpr const char* kSvgNotAFile = kDrawingNotAFile;
 inline constexpr const char* kSvgFileUnreadable = "dosya okunamadı";
-inline constexpr const char* kSvgFileTooLarge = "dosya çok büyük (en fazla 64 MB)";
+inline constexpr const char* kSvgFileTooLarge = kDrawingFileTooLarge;
 inline constexpr const char* kSvgTooManyTags = "dosyada çok fazla öğe var";
 inline constexpr const char* kSvgXmlErrorPrefix = "XML hatası, satır ";
 inline constexpr const char* kSvgNotSvg = "kök öğe svg değil";

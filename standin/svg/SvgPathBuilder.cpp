@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kandilor {
@@ -26,6 +27,30 @@ bool NearlyEqual(const TSvgPoint& A, const TSvgPoint& B) {
         std::max({1.0, std::abs(A.X), std::abs(A.Y), std::abs(B.X), std::abs(B.Y)});
     return std::abs(A.X - B.X) <= 1e-9 * scale && std::abs(A.Y - B.Y) <= 1e-9 * scale;
 }
+
+// Value times Ratio; zero stays zero also against an infinite ratio.
+double Times(double Value, double Ratio) {
+    return Value == 0 ? 0 : Value * Ratio;
+}
+
+// SVG's centre construction squares radii and coordinates, and once the
+// radius dwarfs the chord the arc drowns in the rounding of its centre.
+// Within these bounds it stays exact to far below a millionth of the chord,
+// and arcs there keep the curve they always had.
+constexpr double kCentreFormRange = 0x1p200;
+constexpr double kCentreFormRadiusToChord = 0x1p20;
+
+bool CentreFormIsExact(double RadiusX, double RadiusY, double HalfChord) {
+    auto inRange = [](double Value) {
+        return Value >= 1 / kCentreFormRange && Value <= kCentreFormRange;
+    };
+    return inRange(RadiusX) && inRange(RadiusY) && inRange(HalfChord) &&
+           std::max(RadiusX, RadiusY) <= kCentreFormRadiusToChord * HalfChord;
+}
+
+// Below this half chord in the unit-circle frame a small arc differs from a
+// parabola by less than a double can tell (s^2 / 6 < 2^-53).
+constexpr double kParabolaBelow = 0x1p-26;
 
 } // namespace
 
@@ -120,8 +145,8 @@ void TSvgPathBuilder::ArcTo(double RadiusX, double RadiusY, double RotationDegre
     if (start == End) {
         return; // SVG omits an arc that ends where it starts
     }
-    double rx = std::abs(RadiusX);
-    double ry = std::abs(RadiusY);
+    const double rx = std::abs(RadiusX);
+    const double ry = std::abs(RadiusY);
     if (rx == 0 || ry == 0) {
         LineTo(End);
         return;
@@ -131,15 +156,28 @@ void TSvgPathBuilder::ArcTo(double RadiusX, double RadiusY, double RotationDegre
     const double sinPhi = std::sin(phi);
     const double halfDx = (start.X - End.X) / 2.0;
     const double halfDy = (start.Y - End.Y) / 2.0;
+    // The half chord in the ellipse's own axes.
     const double x1 = cosPhi * halfDx + sinPhi * halfDy;
     const double y1 = -sinPhi * halfDx + cosPhi * halfDy;
-    // Radii too small to reach the end point grow until they just do.
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-    if (lambda > 1) {
-        const double grow = std::sqrt(lambda);
-        rx *= grow;
-        ry *= grow;
+    const TArcChord chord{start, End, cosPhi, sinPhi, x1, y1};
+    if (CentreFormIsExact(rx, ry, std::max(std::abs(x1), std::abs(y1)))) {
+        const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+        if (lambda <= 1) {
+            CentreArc(chord, rx, ry, phi, LargeArc, Sweep, Tolerance);
+            return;
+        }
     }
+    ChordArc(chord, rx, ry, LargeArc, Sweep, Tolerance);
+}
+
+// SVG's centre construction, for radii that reach the end points and are
+// neither tiny nor huge beside the chord.
+void TSvgPathBuilder::CentreArc(const TArcChord& Chord, double RadiusX, double RadiusY,
+                                double Rotation, bool LargeArc, bool Sweep, double Tolerance) {
+    const double rx = RadiusX;
+    const double ry = RadiusY;
+    const double x1 = Chord.X1;
+    const double y1 = Chord.Y1;
     const double rx2 = rx * rx;
     const double ry2 = ry * ry;
     const double denominator = rx2 * y1 * y1 + ry2 * x1 * x1;
@@ -150,8 +188,9 @@ void TSvgPathBuilder::ArcTo(double RadiusX, double RadiusY, double RotationDegre
     }
     const double cxPrime = coefficient * rx * y1 / ry;
     const double cyPrime = -coefficient * ry * x1 / rx;
-    const TSvgPoint centre{cosPhi * cxPrime - sinPhi * cyPrime + (start.X + End.X) / 2.0,
-                           sinPhi * cxPrime + cosPhi * cyPrime + (start.Y + End.Y) / 2.0};
+    const TSvgPoint centre{
+        Chord.CosPhi * cxPrime - Chord.SinPhi * cyPrime + (Chord.Start.X + Chord.End.X) / 2.0,
+        Chord.SinPhi * cxPrime + Chord.CosPhi * cyPrime + (Chord.Start.Y + Chord.End.Y) / 2.0};
     const double ux = (x1 - cxPrime) / rx;
     const double uy = (y1 - cyPrime) / ry;
     const double vx = (-x1 - cxPrime) / rx;
@@ -163,7 +202,106 @@ void TSvgPathBuilder::ArcTo(double RadiusX, double RadiusY, double RotationDegre
     } else if (Sweep && sweep < 0) {
         sweep += 2 * kPi;
     }
-    EllipseArc(centre, rx, ry, phi, startAngle, sweep, End, Tolerance);
+    EllipseArc(centre, rx, ry, Rotation, startAngle, sweep, Chord.End, Tolerance);
+}
+
+// The same arc without squares and without the centre: in the frame where
+// the ellipse is the unit circle the half chord has length s = sqrt(lambda),
+// and the arc is drawn around the chord's midpoint from the half chord and
+// its conjugate half-diameter, so radii of any size beside the chord stay
+// exact. Radii too small (s >= 1) grow uniformly to the half ellipse.
+void TSvgPathBuilder::ChordArc(const TArcChord& Chord, double RadiusX, double RadiusY,
+                               bool LargeArc, bool Sweep, double Tolerance) {
+    const double x1 = Chord.X1;
+    const double y1 = Chord.Y1;
+    if (x1 == 0 && y1 == 0) {
+        // End points so close that half their distance rounds away: the chord is all there is.
+        LineTo(Chord.End);
+        return;
+    }
+    const double rx = RadiusX;
+    const double ry = RadiusY;
+    auto rotate = [&](double X, double Y) {
+        return TSvgPoint{Chord.CosPhi * X - Chord.SinPhi * Y, Chord.SinPhi * X + Chord.CosPhi * Y};
+    };
+    const TSvgPoint mid{(Chord.Start.X + Chord.End.X) / 2.0, (Chord.Start.Y + Chord.End.Y) / 2.0};
+    const TSvgPoint half{(Chord.Start.X - Chord.End.X) / 2.0, (Chord.Start.Y - Chord.End.Y) / 2.0};
+    // The arc bulges to the right of its way with the sweep flag, to the
+    // left without, in SVG's y-down sense; the large-arc flag only decides how far.
+    const double side = Sweep ? -1.0 : 1.0;
+    // The half-diameter conjugate to the half chord, on the bulging side,
+    // for the ellipse that has the chord as a diameter.
+    const TSvgPoint conjugate = rotate(side * Times(y1, rx / ry), -side * Times(x1, ry / rx));
+    const double s = std::hypot(x1 / rx, y1 / ry);
+    if (!(s < 1)) {
+        const double larger =
+            std::max(std::hypot(x1, Times(y1, rx / ry)), std::hypot(Times(x1, ry / rx), y1));
+        ConjugateArc(mid, half, conjugate, kPi / 2, larger, Chord.End, Tolerance);
+        return;
+    }
+    if (!LargeArc && s < kParabolaBelow) {
+        // So flat an arc is a parabola to the last bit: apex s/2 of the
+        // conjugate off the chord, drawn exactly as a raised quadratic.
+        QuadTo(TSvgPoint{mid.X + s * conjugate.X, mid.Y + s * conjugate.Y}, Chord.End);
+        return;
+    }
+    // The half chord and its conjugate scaled onto the ellipse itself, from
+    // the direction of the half chord in the unit-circle frame. Below the
+    // smallest normal s its parts have lost their digits; the same direction
+    // then comes from them multiplied by rx ry / larger.
+    const double larger = std::max(rx, ry);
+    double wx = 0;
+    double wy = 0;
+    if (s >= std::numeric_limits<double>::min()) {
+        wx = x1 / rx / s;
+        wy = y1 / ry / s;
+    } else {
+        const double ax = Times(x1, ry / larger);
+        const double ay = Times(y1, rx / larger);
+        const double length = std::hypot(ax, ay);
+        wx = ax / length;
+        wy = ay / length;
+    }
+    const TSvgPoint along = rotate(rx * wx, ry * wy);
+    const TSvgPoint across = rotate(side * rx * wy, -side * ry * wx);
+    const double halfAngle = std::atan2(s, std::sqrt((1 - s) * (1 + s)));
+    ConjugateArc(mid, along, across, LargeArc ? kPi - halfAngle : halfAngle, larger, Chord.End,
+                 Tolerance);
+}
+
+// The arc Mid - sin(a) Along + (cos(a) - cos(Half)) Across for a from -Half
+// to Half: Along and Across conjugate half-diameters, Along pointing back to
+// the start. The offset from the chord is taken as a product of sines, which
+// keeps it exact however flat the arc.
+void TSvgPathBuilder::ConjugateArc(const TSvgPoint& Mid, const TSvgPoint& Along,
+                                   const TSvgPoint& Across, double Half, double LargerRadius,
+                                   const TSvgPoint& End, double Tolerance) {
+    const std::size_t pieces = SvgArcPieces(LargerRadius, 2 * Half, Tolerance);
+    const double count = static_cast<double>(pieces);
+    const double step = 2 * Half / count;
+    const double k = 4.0 / 3.0 * std::tan(step / 4.0);
+    auto at = [&](double AlongPart, double AcrossPart) {
+        return TSvgPoint{Mid.X + AlongPart * Along.X + AcrossPart * Across.X,
+                         Mid.Y + AlongPart * Along.Y + AcrossPart * Across.Y};
+    };
+    // cos(a) - cos(Half) at the I-th division.
+    auto offset = [&](std::size_t I) {
+        const double i = static_cast<double>(I);
+        return 2 * std::sin(step * i / 2) * std::sin(step * (count - i) / 2);
+    };
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const double a = -Half + step * static_cast<double>(i);
+        const double b = i + 1 == pieces ? Half : a + step;
+        const double sinA = std::sin(a);
+        const double cosA = std::cos(a);
+        const double sinB = std::sin(b);
+        const double cosB = std::cos(b);
+        const double offsetA = offset(i);
+        const double offsetB = offset(i + 1);
+        const TSvgPoint end = i + 1 == pieces ? End : at(-sinB, offsetB);
+        CubicTo(at(-sinA - k * cosA, offsetA - k * sinA), at(-sinB + k * cosB, offsetB + k * sinB),
+                end);
+    }
 }
 
 void TSvgPathBuilder::Close() {

@@ -31,8 +31,10 @@ public:
     void CubicTo(const TSvgPoint& Control1, const TSvgPoint& Control2, const TSvgPoint& End);
     // Raised to the cubic with the same curve.
     void QuadTo(const TSvgPoint& Control, const TSvgPoint& End);
-    // SVG's endpoint arc, radii corrected as SVG prescribes, as cubics that
-    // stay within Tolerance of the true ellipse.
+    // SVG's endpoint arc, radii corrected as SVG prescribes (absolute
+    // values; zero draws a line; too small grows uniformly to the half
+    // ellipse), as cubics that stay within Tolerance of the true ellipse and
+    // inside its box for radii of any size beside the chord.
     void ArcTo(double RadiusX, double RadiusY, double RotationDegrees, bool LargeArc, bool Sweep,
                const TSvgPoint& End, double Tolerance);
     // An elliptical arc given by centre and angles (radians, SVG's sense),
@@ -49,6 +51,21 @@ public:
     TSvgCurve Finish();
 
 private:
+    // An arc's end points and its half chord in the ellipse's axes.
+    struct TArcChord {
+        TSvgPoint Start;
+        TSvgPoint End;
+        double CosPhi;
+        double SinPhi;
+        double X1;
+        double Y1;
+    };
+    void CentreArc(const TArcChord& Chord, double RadiusX, double RadiusY, double Rotation,
+                   bool LargeArc, bool Sweep, double Tolerance);
+    void ChordArc(const TArcChord& Chord, double RadiusX, double RadiusY, bool LargeArc, bool Sweep,
+                  double Tolerance);
+    void ConjugateArc(const TSvgPoint& Mid, const TSvgPoint& Along, const TSvgPoint& Across,
+                      double Half, double LargerRadius, const TSvgPoint& End, double Tolerance);
     TSvgSubPath& Open();
     void Add(const TSvgSegment& Segment);
 

@@ -110,6 +110,7 @@ TEST_F(DrawingFileDoor, FilesThatAreNotDrawingsAreNamedWithoutTheirContent) {
     const std::string message = Failure(model);
     EXPECT_NE(message.find(model), std::string::npos) << message;
     EXPECT_NE(message.find("satır 2"), std::string::npos) << message;
+    EXPECT_EQ(message.find(secret), std::string::npos) << message;
 }
 
 TEST_F(DrawingFileDoor, DevicesPipesFoldersAndHugeFilesAreRefusedUnread) {

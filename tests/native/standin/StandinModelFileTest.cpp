@@ -8,13 +8,25 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "standin/StandinBuilder.h"
+#include "standin/StandinFileLimits.h"
 #include "standin/StandinModelFile.h"
+
+#ifndef _WIN32
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kandilor {
 namespace {
@@ -226,39 +238,46 @@ TEST(StandinModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
     const std::vector<TCase> cases = {
         {"", prefix + "1: dosya beklenmedik yerde bitti"},
         {"kandilor-svg-model 1\n", prefix + "1: model dosyası başlığı yok"},
-        {"kandilor-standin-model 2\n", prefix + "1: sürüm 2 desteklenmiyor"},
+        {"kandilor-standin-model 2\n",
+         prefix + "1: sürüm desteklenmiyor (yalnızca sürüm 1 okunur)"},
+        {"<?xml version=\"1.0\"?>\n<svg width=\"10mm\"/>\n",
+         prefix + "1: model dosyası başlığı yok"},
+        {"\n  \n\"kandilor-standin-model\" 1\n", prefix + "3: model dosyası başlığı yok"},
+        {"kandilor-standin-model\xFF 1\n", prefix + "1: model dosyası başlığı yok"},
+        {"kandilor-standin-model 1 \"x\n", prefix + "1: kapanmamış dizgi"},
         {head, prefix + "3: dosya beklenmedik yerde bitti"},
-        {head + "shape 3 \"A\" 0 0 0 0\n", prefix + "3: 'document' bekleniyordu, 'shape' bulundu"},
+        {head + "shape 3 \"A\" 0 0 0 0\n", prefix + "3: 'document' bekleniyordu"},
         {head + "document \"D\" 3\n", prefix + "3: 'document' satırında 3 alan olmalı, 2 var"},
-        {head + "document D 3 0\n", prefix + "3: dizgi bekleniyordu: D"},
-        {head + "document \"D\" \"3\" 0\n", prefix + "3: tırnaksız değer bekleniyordu: \"3\""},
-        {head + "document \"D\" 3.5 0\n", prefix + "3: 32 bitlik tam sayı değil: 3.5"},
-        {head + "document \"D\" 4294967296 0\n",
-         prefix + "3: 32 bitlik tam sayı değil: 4294967296"},
-        {head + "document \"D\" 3 -1\n", prefix + "3: geçersiz sayım: -1"},
+        {head + "document D 3 0\n", prefix + "3: 1. alan: dizgi bekleniyordu"},
+        {head + "document \"D\" \"3\" 0\n", prefix + "3: 2. alan: tırnaksız değer bekleniyordu"},
+        {head + "document \"D\" 3.5 0\n", prefix + "3: 2. alan: 32 bitlik tam sayı değil"},
+        {head + "document \"D\" 4294967296 0\n", prefix + "3: 2. alan: 32 bitlik tam sayı değil"},
+        {head + "document \"D\" 3 -1\n", prefix + "3: 3. alan: geçersiz sayım"},
+        {head + "document D\"x 3 0\n", prefix + "3: beklenmedik tırnak"},
         {head + "document \"D 3 0\n", prefix + "3: kapanmamış dizgi"},
-        {head + "document \"D\\q\" 3 0\n", prefix + "3: geçersiz kaçış: \\q"},
+        {head + "document \"D\\q\" 3 0\n", prefix + "3: geçersiz kaçış"},
         {head + "document \"D\\x4\" 3 0\n", prefix + "3: geçersiz \\x kaçışı"},
         {head + "document \"D\"3 0\n", prefix + "3: dizgiden sonra boşluk bekleniyordu"},
         {head + "document \"\xC3\x28\" 3 0\n", prefix + "3: geçersiz UTF-8"},
-        {head + "document \"D\" 3 1\n  shape 3 \"A\" 1,5 0 0 0\n", prefix + "4: sayı değil: 1,5"},
+        {head + "document \"D\" 3 1\n  shape 3 \"A\" 1,5 0 0 0\n",
+         prefix + "4: 3. alan: sayı değil"},
         {head + "document \"D\" 3 1\n  shape 3 \"A\" 0 0 0 0\n    curve Outline 0\n",
-         prefix + "5: bilinmeyen eğri alanı: Outline"},
+         prefix + "5: 1. alan: bilinmeyen eğri alanı"},
         {head + "document \"D\" 3 1\n  shape 3 \"A\" 0 0 0 0\n    curve DisplayCurve 0\n"
                 "    curve Curve 0\n",
          prefix + "6: eğri alanı Curve tekrarlanmış ya da sırası bozuk"},
         {head + "document \"D\" 3 1\n  shape 3 \"A\" 0 0 0 0\n    curve Curve 1\n"
                 "      subpath 2 1 0 0 0 none\n",
-         prefix + "6: 0 ya da 1 bekleniyordu: 2"},
+         prefix + "6: 1. alan: 0 ya da 1 bekleniyordu"},
         {head + "document \"D\" 3 1\n  shape 3 \"A\" 0 0 0 0\n    curve Curve 1\n"
                 "      subpath 0 1 0 0 0 bytes:ABC\n",
-         prefix + "6: eğri bilgisinin onaltılık baytları eksik"},
+         prefix + "6: 6. alan: eğri bilgisinin onaltılık baytları eksik"},
         {head + "document \"D\" 3 1\n  shape 3 \"A\" 0 0 0 0\n    curve Curve 1\n"
                 "      subpath 0 1 0 0 0 bytes:GG\n",
-         prefix + "6: eğri bilgisinde onaltılık olmayan rakam"},
+         prefix + "6: 6. alan: eğri bilgisinde onaltılık olmayan rakam"},
         {head + "document \"D\" 3 1\n  shape 3 \"A\" 0 0 0 0\n    curve Curve 1\n"
                 "      subpath 0 1 0 0 0 all\n",
-         prefix + "6: eğri bilgisi none, derived ya da bytes: olmalı: all"},
+         prefix + "6: 6. alan: eğri bilgisi none, derived ya da bytes: olmalı"},
         {head + "document \"D\" 3 0\nend\nend\n", prefix + "5: 'end' satırından sonra metin var"},
     };
     for (const TCase& c : cases) {
@@ -319,6 +338,162 @@ TEST(StandinModelFileTest, SavesAndLoadsFilesAndNamesAMissingOne) {
     }
     std::filesystem::remove_all(folder);
 }
+
+// ---- files that are no model files ----
+
+std::string Utf8(const std::filesystem::path& Path) {
+    const std::u8string text = Path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder of its own for one test, removed with everything in it.
+class TTempFolder {
+public:
+    TTempFolder() {
+        std::random_device random;
+        FPath = std::filesystem::temp_directory_path() /
+                ("kandilor-model-" + std::to_string(random()) + "-" + std::to_string(random()));
+        std::filesystem::create_directories(FPath);
+    }
+    ~TTempFolder() {
+        std::error_code ignored; // a leftover temporary folder fails no test
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    std::filesystem::path operator/(const std::string& Name) const { return FPath / Name; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+void WriteFile(const std::filesystem::path& File, std::string_view Content) {
+    std::ofstream out(File, std::ios::binary);
+    out.write(Content.data(), static_cast<std::streamsize>(Content.size()));
+    ASSERT_TRUE(out.good());
+}
+
+// The message LoadStandinModelFile gives, or "" when it loads the file.
+std::string LoadError(const std::filesystem::path& File) {
+    try {
+        LoadStandinModelFile(File);
+    } catch (const EStandinModelError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+std::string Refusal(const std::filesystem::path& File, const std::string& Reason) {
+    return std::string(kStandinModelReadFailed) + Utf8(File) + ": " + Reason;
+}
+
+TEST(StandinModelFileTest, RefusesWhatIsNoRegularFileOrTooLarge) {
+    const TTempFolder folder;
+    EXPECT_EQ(LoadError(folder / ""), Refusal(folder / "", kDrawingNotAFile));
+
+    // Sparse: a megabyte over the limit costs no disk.
+    const std::filesystem::path large = folder / "büyük.model";
+    WriteFile(large, WriteStandinModel(TStandinModel{}));
+    std::filesystem::resize_file(large, kMaxDrawingFileBytes + 1024 * 1024);
+    EXPECT_EQ(LoadError(large), Refusal(large, kDrawingFileTooLarge));
+    std::filesystem::resize_file(large, kMaxDrawingFileBytes + 1);
+    EXPECT_EQ(LoadError(large), Refusal(large, kDrawingFileTooLarge));
+}
+
+// Another drawing taken for a model file is refused on its first line, and
+// the message names the file and the line but repeats none of its text.
+TEST(StandinModelFileTest, OtherContentIsRefusedWithoutBeingQuoted) {
+    const TTempFolder folder;
+    struct TCase {
+        const char* Name;
+        std::string Content;
+        std::string Reason;
+    };
+    const std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"SIR1\">"
+                            "<path d=\"M 0 0 L SIR2\"/></svg>\n";
+    const char binaryBytes[] = "\x1F\x8B\x08\x00SIR1\x00\xFF\"SIR2 \"\n\xC3\x28SIR3";
+    const std::string binary(binaryBytes, sizeof binaryBytes - 1);
+    const std::vector<TCase> cases = {
+        {"demo.svg.bak", svg, "satır 1: model dosyası başlığı yok"},
+        {"demo.svgz", binary, "satır 1: model dosyası başlığı yok"},
+        {"sürüm.model", "\n\nkandilor-standin-model SIR1\nSIR2\n",
+         "satır 3: sürüm desteklenmiyor (yalnızca sürüm 1 okunur)"},
+        {"tırnak.model", "kandilor-standin-model 1\nmodel 1 0\ndocument SIR1\"SIR2 3 0\n",
+         "satır 3: beklenmedik tırnak"},
+        {"sayı.model", "kandilor-standin-model 1\nmodel SIR1 SIR2\n",
+         "satır 2: 1. alan: geçersiz sayım"},
+        {"anahtar.model", "kandilor-standin-model 1\nSIR1 1 0\n", "satır 2: 'model' bekleniyordu"},
+    };
+    for (const TCase& c : cases) {
+        const std::filesystem::path file = folder / c.Name;
+        WriteFile(file, c.Content);
+        const std::string message = LoadError(file);
+        EXPECT_EQ(message, Refusal(file, c.Reason));
+        EXPECT_EQ(message.find("SIR"), std::string::npos) << message;
+    }
+
+    // And a model file still reads exactly, whatever its name.
+    const std::filesystem::path model = folder / "çizim.svg.bak";
+    SaveStandinModelFile(model, RichModel());
+    EXPECT_EQ(Diff(LoadStandinModelFile(model), RichModel()), "");
+}
+
+TEST(StandinModelFileTest, TellsAModelFileByItsFirstLine) {
+    EXPECT_TRUE(LooksLikeStandinModel(WriteStandinModel(RichModel())));
+    for (const std::string_view head :
+         {"kandilor-standin-model 1\n", "kandilor-standin-model 1\r\nmodel",
+          "kandilor-standin-model 2", "kandilor-standin-model 12\r",
+          "kandilor-standin-model 1\nanything"})
+        EXPECT_TRUE(LooksLikeStandinModel(head)) << head;
+    for (const std::string_view head :
+         {"", "<?xml version=\"1.0\"?>", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
+          "\x1F\x8B\x08", "kandilor-standin-model", "kandilor-standin-model ",
+          "kandilor-standin-model\n1", "kandilor-standin-model  1", "kandilor-standin-model 1 x",
+          "kandilor-standin-model v1", "kandilor-standin-model 1x\n", " kandilor-standin-model 1",
+          "kandilor-standin-modelx 1", "Kandilor-standin-model 1"})
+        EXPECT_FALSE(LooksLikeStandinModel(head)) << head;
+}
+
+#ifndef _WIN32
+TEST(StandinModelFileTest, RefusesDevicesAndPipesWithoutOpeningThem) {
+    for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"})
+        EXPECT_EQ(LoadError(device), Refusal(device, kDrawingNotAFile));
+
+    const TTempFolder folder;
+    const std::filesystem::path pipe = folder / "boru.model";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Were the pipe opened for reading, the open would wait for a writer
+    // for ever: after a grace period a writer comes and goes, so such a
+    // reader sees an empty pipe and the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            const int handle = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (handle >= 0)
+                close(handle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const std::string message = LoadError(pipe);
+    done = true;
+    writer.join();
+    EXPECT_EQ(message, Refusal(pipe, kDrawingNotAFile));
+
+    // Links count by what they lead to.
+    const std::filesystem::path model = folder / "çizim.model";
+    SaveStandinModelFile(model, RichModel());
+    const std::filesystem::path toModel = folder / "bağ.model";
+    std::filesystem::create_symlink(model, toModel);
+    EXPECT_EQ(Diff(LoadStandinModelFile(toModel), RichModel()), "");
+    const std::filesystem::path toZero = folder / "sıfır.model";
+    std::filesystem::create_symlink("/dev/zero", toZero);
+    EXPECT_EQ(LoadError(toZero), Refusal(toZero, kDrawingNotAFile));
+}
+#endif
 
 } // namespace
 } // namespace kandilor
