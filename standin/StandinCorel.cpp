@@ -87,7 +87,10 @@ std::size_t TStandinCorel::TState::Record(std::string_view Object, TStandinObjec
                                           bool InTemporary, std::string_view Member,
                                           TStandinCallKind Kind, std::vector<TAutomationArg> Args) {
     TStandinCall call;
-    call.Ordinal = Calls.size() + 1;
+    call.Ordinal = ++CallCount;
+    // Calls never nest: the one before this has ended and may go.
+    if (!KeepCalls)
+        Calls.clear();
     call.Object = std::string(Object);
     call.Class = Class;
     call.InTemporaryDocument = InTemporary;
@@ -172,8 +175,13 @@ std::vector<std::string> TStandinCorel::CallTexts() const {
     return texts;
 }
 
+void TStandinCorel::KeepCallRecord(bool Keep) {
+    FState->KeepCalls = Keep;
+}
+
 void TStandinCorel::ClearCalls() {
     FState->Calls.clear();
+    FState->CallCount = 0;
     FState->MemberCounts.clear();
     // A long-lived stand-in makes a temporary document on every read of a
     // text; once nothing refers to them their records go with the calls.

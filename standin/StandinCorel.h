@@ -146,6 +146,10 @@ public:
 
     const std::vector<TStandinCall>& Calls() const;
     std::vector<std::string> CallTexts() const;
+    // A read of a large drawing makes millions of calls; without the record
+    // only the call under way is kept (Calls holds at most the last one),
+    // and ordinals still count every call. Kept by default.
+    void KeepCallRecord(bool Keep);
     // Forgets the record; ordinals start from 1 again. The temporary
     // documents are forgotten too unless an object still refers to one.
     void ClearCalls();

@@ -30,6 +30,9 @@ struct TStandinCorel::TState {
 
     std::vector<TStandinCall> Calls;
     std::map<std::string, std::size_t, std::less<>> MemberCounts;
+    // Every call counted, whether the record keeps it or not.
+    std::size_t CallCount = 0;
+    bool KeepCalls = true;
     std::int64_t LiveReferences = 0;
 
     // Per temporary document: its public state, the conversion it serves and

@@ -94,6 +94,9 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
 
 TCorelSelection ReadDrawingThroughStandin(const TDrawingFile& Drawing) {
     TStandinCorel corel(Drawing.Model);
+    // Nobody reads the record here; a drawing of many texts would make it
+    // the largest thing in memory.
+    corel.KeepCallRecord(false);
     return ReadCorelSelection(corel);
 }
 

@@ -94,6 +94,9 @@ def make_inputs(folder):
     return inputs
 
 
+folder_prefix = ''
+
+
 def measure(cli, name, path, args):
     args = [a.replace('{path}', path) for a in args]
     command = ['/usr/bin/time', '-f', '%M', cli] + ([path] if path else []) + args
@@ -104,9 +107,15 @@ def measure(cli, name, path, args):
         code = done.returncode
         err = done.stderr.decode(errors='replace').strip().splitlines()
         peak_kb = int(err[-1]) if err and err[-1].isdigit() else 0
-        err = [line for line in err[:-1] if line]
+        err = [line for line in err[:-1]
+               if line and not line.startswith('Command exited with non-zero status')]
         out = done.stdout.decode(errors='replace').splitlines()
-        said = err[0] if err else (out[3] if len(out) > 3 else '')
+        status = out[3] if len(out) > 3 else ''
+        # What the user learns first: the status line after a failed read,
+        # the first unread part or the status after a good one.
+        said = (status or (err[0] if err else '')) if code != 0 else (
+            err[0] if err else status)
+        said = said.replace(folder_prefix, '')
     except subprocess.TimeoutExpired:
         seconds, code, peak_kb, said = 60.0, 'timeout', 0, 'did not end within 60 s'
     return f'{name:38} {str(code):>4} {seconds:7.2f} s {peak_kb / 1024:8.1f} MB  {said[:110]}'
@@ -117,6 +126,8 @@ def main():
     keep = sys.argv[sys.argv.index('--keep') + 1] if '--keep' in sys.argv else None
     folder = keep or tempfile.mkdtemp(prefix='kandilor-doors-')
     os.makedirs(folder, exist_ok=True)
+    global folder_prefix
+    folder_prefix = folder.rstrip('/') + '/'
     try:
         print(f'{"input":38} {"exit":>4} {"time":>9} {"peak":>11}  said')
         for name, path, args in make_inputs(folder):

@@ -266,6 +266,22 @@ TEST(StandinCorelTest, RecordsEveryCallWithItsArguments) {
     EXPECT_EQ(corel.Calls()[7].Kind, TStandinCallKind::CurveInfo);
 }
 
+TEST(StandinCorelTest, WithoutTheRecordOnlyTheCallUnderWayIsKept) {
+    TStandinCorel corel(TextModel());
+    corel.KeepCallRecord(false);
+    corel.FailCall(5, TStandinFault::Automation("beşinci"));
+    TAutomationObject application = corel.Connect("CorelDRAW.Application");
+    TAutomationObject selection =
+        GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange");
+    TAutomationObject shape = GetItem(*selection, 1);
+    EXPECT_EQ(corel.CallTexts(),
+              std::vector<std::string>{"Application.ActiveDocument.SelectionRange GetIndexed Item(1)"});
+    EXPECT_EQ(corel.Calls().back().Ordinal, 4u);
+    // Faults still find their call by its ordinal.
+    EXPECT_THROW(shape->Get("Curve"), EAutomationError);
+    EXPECT_EQ(corel.Calls().size(), 1u);
+}
+
 TEST(StandinCorelTest, ShapesWithoutNameAreNamedByTheirWay) {
     TStandinModel model = TextModel();
     model.Documents[0].Selection[0].Name.clear();
