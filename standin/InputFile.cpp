@@ -16,6 +16,20 @@ namespace {
 
 } // namespace
 
+const char* InputFileProblemReason(TInputFileProblem Problem) {
+    switch (Problem) {
+    case TInputFileProblem::Missing:
+        return "dosya bulunamadı";
+    case TInputFileProblem::NotAFile:
+        return kDrawingNotAFile;
+    case TInputFileProblem::TooLarge:
+        return kDrawingFileTooLarge;
+    case TInputFileProblem::Unreadable:
+        break;
+    }
+    return "dosya okunamadı";
+}
+
 std::string ReadInputFile(const std::filesystem::path& File, std::uintmax_t Limit) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(File, error);

@@ -30,6 +30,10 @@ private:
     TInputFileProblem FProblem;
 };
 
+// The reason as messages give it: "dosya bulunamadı", "bu bir dosya değil",
+// "dosya okunamadı", "dosya çok büyük (en fazla 64 MB)".
+const char* InputFileProblemReason(TInputFileProblem Problem);
+
 // The file's bytes; EInputFileError when it cannot be had within Limit.
 std::string ReadInputFile(const std::filesystem::path& File,
                           std::uintmax_t Limit = kMaxDrawingFileBytes);

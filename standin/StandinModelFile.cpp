@@ -637,13 +637,10 @@ TStandinModel LoadStandinModelFile(const std::filesystem::path& File) {
         // refused unopened, and nothing past the size limit is read.
         text = ReadInputFile(File);
     } catch (const EInputFileError& Error) {
-        const char* reason = "dosya okunamadı";
-        switch (Error.Problem()) {
-        case TInputFileProblem::Missing: reason = "dosya açılamadı"; break;
-        case TInputFileProblem::NotAFile: reason = kDrawingNotAFile; break;
-        case TInputFileProblem::TooLarge: reason = kDrawingFileTooLarge; break;
-        case TInputFileProblem::Unreadable: break;
-        }
+        // A missing model file has always been one that cannot be opened.
+        const char* reason = Error.Problem() == TInputFileProblem::Missing
+                                 ? "dosya açılamadı"
+                                 : InputFileProblemReason(Error.Problem());
         throw EStandinModelError(std::string(kStandinModelReadFailed) + label + ": " + reason);
     }
     return ReadStandinModel(text, label);

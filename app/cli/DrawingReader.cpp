@@ -58,17 +58,7 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
     try {
         content = ReadInputFile(path);
     } catch (const EInputFileError& Error) {
-        switch (Error.Problem()) {
-        case TInputFileProblem::Missing:
-            Fail(File, "dosya bulunamadı");
-        case TInputFileProblem::NotAFile:
-            Fail(File, kDrawingNotAFile);
-        case TInputFileProblem::TooLarge:
-            Fail(File, kDrawingFileTooLarge);
-        case TInputFileProblem::Unreadable:
-            break;
-        }
-        Fail(File, "dosya okunamadı");
+        Fail(File, InputFileProblemReason(Error.Problem()));
     }
     switch (KindOf(content)) {
     case TDrawingKind::Svg:

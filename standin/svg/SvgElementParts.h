@@ -19,6 +19,9 @@ namespace kandilor {
 
 inline constexpr const char* kSvgNamespaceUri = "http://www.w3.org/2000/svg";
 
+// ASCII letters lowered; CSS keywords and names compare this way.
+std::string SvgLowerAscii(std::string_view Text);
+
 // One element cannot be drawn faithfully; the walk records it and goes on.
 class ESvgSkip : public std::runtime_error {
 public:

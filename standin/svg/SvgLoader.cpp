@@ -261,13 +261,25 @@ bool IsContainer(std::string_view Name) {
 }
 
 std::string Lower(std::string_view Text) {
-    std::string lower(Text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+    return SvgLowerAscii(Text);
+}
+
+// Every element below Root, depth first, without recursion: files may nest
+// deeper than the stack.
+template <typename TVisit> void ForEachElement(const pugi::xml_node& Root, TVisit&& Visit) {
+    for (pugi::xml_node node = Root; node;) {
+        if (node.type() == pugi::node_element) {
+            Visit(node);
         }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != Root && !node.next_sibling()) {
+            node = node.parent();
+        }
+        node = node && node != Root ? node.next_sibling() : pugi::xml_node();
     }
-    return lower;
 }
 
 // A switch draws the first child whose conditions hold: no extension is
@@ -442,31 +454,21 @@ void TSvgWalker::Hide(const pugi::xml_node& Element, const std::string& Reason) 
 
 void TSvgWalker::ReadStyleSheets(const pugi::xml_node& Root) {
     // Sheets anywhere in the file apply to the whole of it, in file order.
-    for (pugi::xml_node node = Root; node; ) {
-        if (node.type() == pugi::node_element) {
-            std::string_view name(node.name());
-            name = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
-            const std::string_view type = TrimSvgSpaces(node.attribute("type").value());
-            if (name == "style" && (type.empty() || Lower(type) == "text/css")) {
-                std::string css;
-                for (const pugi::xml_node& text : node.children()) {
-                    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) {
-                        css += text.value();
-                    }
-                }
-                FSheet.Add(css);
+    ForEachElement(Root, [&](const pugi::xml_node& Node) {
+        std::string_view name(Node.name());
+        name = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
+        const std::string_view type = TrimSvgSpaces(Node.attribute("type").value());
+        if (name != "style" || !(type.empty() || Lower(type) == "text/css")) {
+            return;
+        }
+        std::string css;
+        for (const pugi::xml_node& text : Node.children()) {
+            if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) {
+                css += text.value();
             }
         }
-        // Depth first without recursion: files may nest deeper than the stack.
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != Root && !node.next_sibling()) {
-            node = node.parent();
-        }
-        node = node && node != Root ? node.next_sibling() : pugi::xml_node();
-    }
+        FSheet.Add(css);
+    });
 }
 
 pugi::xml_node TSvgWalker::FindId(std::string_view Id) {
@@ -474,21 +476,11 @@ pugi::xml_node TSvgWalker::FindId(std::string_view Id) {
         // Built on the first use: every id of the file, the first one of a
         // name winning, as browsers do.
         FIds.emplace();
-        for (pugi::xml_node node = FRoot; node; ) {
-            if (node.type() == pugi::node_element) {
-                if (const pugi::xml_attribute id = node.attribute("id")) {
-                    FIds->emplace(std::string_view(id.value()), node);
-                }
+        ForEachElement(FRoot, [&](const pugi::xml_node& Node) {
+            if (const pugi::xml_attribute id = Node.attribute("id")) {
+                FIds->emplace(std::string_view(id.value()), Node);
             }
-            if (node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node && node != FRoot && !node.next_sibling()) {
-                node = node.parent();
-            }
-            node = node && node != FRoot ? node.next_sibling() : pugi::xml_node();
-        }
+        });
     }
     const auto found = FIds->find(Id);
     return found == FIds->end() ? pugi::xml_node() : found->second;
@@ -837,17 +829,7 @@ TSvgDocument LoadSvgDocument(const std::filesystem::path& File) {
     try {
         content = ReadInputFile(File);
     } catch (const EInputFileError& Error) {
-        switch (Error.Problem()) {
-        case TInputFileProblem::Missing:
-            FailRead(label, kSvgFileMissing);
-        case TInputFileProblem::NotAFile:
-            FailRead(label, kSvgNotAFile);
-        case TInputFileProblem::TooLarge:
-            FailRead(label, kSvgFileTooLarge);
-        case TInputFileProblem::Unreadable:
-            break;
-        }
-        FailRead(label, kSvgFileUnreadable);
+        FailRead(label, InputFileProblemReason(Error.Problem()));
     }
     return Parse(content, SvgPathText(File.filename()), label);
 }

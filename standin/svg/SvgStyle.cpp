@@ -17,6 +17,12 @@ std::string_view AttributeName(const pugi::xml_attribute& Attribute) {
 }
 
 std::string Lower(std::string_view Text) {
+    return SvgLowerAscii(Text);
+}
+
+} // namespace
+
+std::string SvgLowerAscii(std::string_view Text) {
     std::string lower(Text);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') {
@@ -25,8 +31,6 @@ std::string Lower(std::string_view Text) {
     }
     return lower;
 }
-
-} // namespace
 
 bool TSvgNamespaces::Declares(const pugi::xml_node& Element) {
     for (const pugi::xml_attribute& attribute : Element.attributes()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "standin/svg/SvgElementParts.h"
+
 namespace kandilor {
 
 namespace {
@@ -16,14 +18,6 @@ std::string_view Trim(std::string_view Text) {
     while (!Text.empty() && IsSpace(Text.back()))
         Text.remove_suffix(1);
     return Text;
-}
-
-std::string Lower(std::string_view Text) {
-    std::string lower(Text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 bool IsIdentifierCharacter(char C) {
@@ -82,7 +76,7 @@ void TSvgStyleSheet::Add(std::string_view Css) {
             const std::string_view declaration = block.substr(at, end - at);
             const std::size_t colon = declaration.find(':');
             if (colon != std::string_view::npos) {
-                const std::string name = Lower(Trim(declaration.substr(0, colon)));
+                const std::string name = SvgLowerAscii(Trim(declaration.substr(0, colon)));
                 std::string_view value = Trim(declaration.substr(colon + 1));
                 if (value.ends_with("!important"))
                     value = Trim(value.substr(0, value.size() - 10));

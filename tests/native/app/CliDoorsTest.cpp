@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/cli/Cli.h"
+#include "CliRun.h"
+#include "TempFolder.h"
 
 namespace kandilor {
 namespace {
@@ -22,47 +22,22 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = KANDILOR_FIXTURES_DIR;
 
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = test::TCliRun;
 
-TRun RunCliFor(std::vector<std::string> Args) {
-    TCliPlatform platform;
-    platform.DecimalSeparator = [] { return std::string(","); };
-    platform.ReadLiveSelection = []() -> TCorelSelection {
-        throw std::runtime_error("CorelDRAW bağlantısı kurulamadı. test");
-    };
-    platform.LoadDrawing = LoadDrawingFile;
-    std::ostringstream out;
-    std::ostringstream err;
-    TRun run;
-    run.Code = RunCli(Args, out, err, platform);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-}
 
 std::string Contents(const fs::path& File) {
     std::ifstream in(File, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class CliDoors : public testing::Test {
+class CliDoors : public test::TTempFolderTest {
 protected:
     void SetUp() override {
-        FFolder = fs::temp_directory_path() /
-                  ("kandilor-cli-doors-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FFolder);
-        fs::create_directories(FFolder);
+        TTempFolderTest::SetUp();
         FDrawing = FFolder / "victim.svg";
         fs::copy_file(kFixtures + "/demo-sign.svg", FDrawing);
         FOriginal = Contents(FDrawing);
     }
-    void TearDown() override { fs::remove_all(FFolder); }
-
     // Nothing but the given names in the folder: no temporary file left.
     void ExpectFolderHolds(std::vector<std::string> Names) const {
         std::vector<std::string> found;
@@ -73,7 +48,6 @@ protected:
         EXPECT_EQ(found, Names);
     }
 
-    fs::path FFolder;
     fs::path FDrawing;
     std::string FOriginal;
 };
@@ -84,14 +58,14 @@ TEST_F(CliDoors, PreviewThatIsTheDrawingIsRefusedBeforeAnythingHappens) {
     fs::create_directories(FFolder / "sub");
     for (const fs::path& preview :
          {FDrawing, FFolder / "hard.svg", FFolder / "soft.svg", FFolder / "sub" / ".." / "victim.svg"}) {
-        const TRun run = RunCliFor({FDrawing.string(), "--preview", preview.string()});
+        const TRun run = test::RunCliWith({FDrawing.string(), "--preview", preview.string()});
         EXPECT_EQ(run.Code, kCliUsageError) << preview;
         EXPECT_EQ(run.Out, "") << "nothing is read: " << preview;
         EXPECT_NE(run.Err.find("would overwrite the drawing"), std::string::npos) << run.Err;
         EXPECT_EQ(Contents(FDrawing), FOriginal) << preview;
     }
     // The same drawing reached through a link as the drawing argument.
-    const TRun viaLink = RunCliFor({(FFolder / "soft.svg").string(), "--preview", FDrawing.string()});
+    const TRun viaLink = test::RunCliWith({(FFolder / "soft.svg").string(), "--preview", FDrawing.string()});
     EXPECT_EQ(viaLink.Code, kCliUsageError);
     EXPECT_EQ(Contents(FDrawing), FOriginal);
 }
@@ -99,13 +73,13 @@ TEST_F(CliDoors, PreviewThatIsTheDrawingIsRefusedBeforeAnythingHappens) {
 TEST_F(CliDoors, FailedReadWritesNoOutput) {
     // No drawing: the live selection cannot be read here, and the named
     // file, which holds a drawing, stays as it was.
-    const TRun live = RunCliFor({"--preview", FDrawing.string()});
+    const TRun live = test::RunCliWith({"--preview", FDrawing.string()});
     EXPECT_EQ(live.Code, kCliReadFailed);
     EXPECT_EQ(Contents(FDrawing), FOriginal);
 
     const fs::path broken = FFolder / "broken.svg";
     std::ofstream(broken) << "<svg width='10mm' height='10mm'><path d='M0 0 L1 1'";
-    const TRun failed = RunCliFor({broken.string(), "--preview", (FFolder / "new.svg").string()});
+    const TRun failed = test::RunCliWith({broken.string(), "--preview", (FFolder / "new.svg").string()});
     EXPECT_EQ(failed.Code, kCliReadFailed);
     ExpectFolderHolds({"victim.svg", "broken.svg"});
 }
@@ -113,7 +87,7 @@ TEST_F(CliDoors, FailedReadWritesNoOutput) {
 TEST_F(CliDoors, PreviewReplacesAnOldFileWholeAndLeavesNoTemporary) {
     const fs::path picture = FFolder / "preview.svg";
     std::ofstream(picture) << std::string(100000, 'x');
-    const TRun run = RunCliFor({FDrawing.string(), "--preview", picture.string()});
+    const TRun run = test::RunCliWith({FDrawing.string(), "--preview", picture.string()});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     const std::string written = Contents(picture);
     EXPECT_EQ(written.rfind("<svg", 0), 0u);
@@ -123,7 +97,7 @@ TEST_F(CliDoors, PreviewReplacesAnOldFileWholeAndLeavesNoTemporary) {
 
 TEST_F(CliDoors, FailedWriteHasItsOwnExitCode) {
     for (const fs::path& target : {FFolder / "no-such-folder" / "p.svg", FFolder}) {
-        const TRun run = RunCliFor({FDrawing.string(), "--preview", target.string()});
+        const TRun run = test::RunCliWith({FDrawing.string(), "--preview", target.string()});
         EXPECT_EQ(run.Code, kCliWriteFailed) << target;
         EXPECT_NE(run.Err.find("the preview could not be written: "), std::string::npos)
             << run.Err;
@@ -135,12 +109,12 @@ TEST_F(CliDoors, FailedWriteHasItsOwnExitCode) {
 
 TEST_F(CliDoors, DecimalSeparatorIsACommaOrAPoint) {
     for (const char* separator : {"", "1", ";", ",,", " ", "٫"}) {
-        const TRun run = RunCliFor({FDrawing.string(), "--decimal-separator", separator});
+        const TRun run = test::RunCliWith({FDrawing.string(), "--decimal-separator", separator});
         EXPECT_EQ(run.Code, kCliUsageError) << '"' << separator << '"';
         EXPECT_EQ(run.Out, "");
     }
     for (const char* separator : {",", "."})
-        EXPECT_EQ(RunCliFor({FDrawing.string(), "--decimal-separator", separator}).Code, kCliOk);
+        EXPECT_EQ(test::RunCliWith({FDrawing.string(), "--decimal-separator", separator}).Code, kCliOk);
 }
 
 TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
@@ -156,7 +130,7 @@ TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
            "<g><path id='D' transform='rotate(45) garbage' d='M760 10 H960 V210 H760 Z'/></g>\n"
            "<text id='T' x='10' y='350' font-size='80'>ÇORBA中</text>\n"
            "</svg>\n";
-    const TRun text = RunCliFor({drawing.string()});
+    const TRun text = test::RunCliWith({drawing.string()});
     EXPECT_EQ(text.Code, kCliOk);
     EXPECT_NE(text.Out.find("4 nesne okunamadı. "), std::string::npos) << text.Out;
     const std::string file = drawing.string();
@@ -167,7 +141,7 @@ TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
               "kandilor-cli: " + file + ":6: text #T atlandı: yazı tipinde glifi olmayan "
               "karakterler çizilmedi: “中” (U+4E2D)\n");
 
-    const TRun json = RunCliFor({drawing.string(), "--json"});
+    const TRun json = test::RunCliWith({drawing.string(), "--json"});
     ASSERT_EQ(json.Code, kCliOk);
     EXPECT_EQ(json.Err, "");
     const nlohmann::json j = nlohmann::json::parse(json.Out);
@@ -186,7 +160,7 @@ TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
 TEST_F(CliDoors, SkippedPartsAreNamedEvenWhenNothingCouldBeRead) {
     const fs::path drawing = FFolder / "none.svg";
     std::ofstream(drawing) << "<svg width='10mm' height='10mm'><path id='x' d='M0 0 Q'/></svg>";
-    const TRun run = RunCliFor({drawing.string()});
+    const TRun run = test::RunCliWith({drawing.string()});
     EXPECT_EQ(run.Code, kCliReadFailed);
     EXPECT_NE(run.Out.find("Seçimde ölçülebilen vektör yolu bulunamadı."), std::string::npos);
     EXPECT_NE(run.Err.find(":1: path #x atlandı: "), std::string::npos) << run.Err;

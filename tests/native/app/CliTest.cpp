@@ -11,6 +11,7 @@
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
+#include "CliRun.h"
 #include "ui/PreviewPlan.h"
 #include "ui/Recalculation.h"
 
@@ -19,27 +20,8 @@ namespace {
 
 const std::string kFixtures = KANDILOR_FIXTURES_DIR;
 
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunCliWith(std::vector<std::string> args) {
-    TCliPlatform platform;
-    platform.DecimalSeparator = [] { return std::string(","); };
-    platform.ReadLiveSelection = []() -> TCorelSelection {
-        throw std::runtime_error("CorelDRAW bağlantısı kurulamadı. test");
-    };
-    platform.LoadDrawing = LoadDrawingFile;
-    std::ostringstream out;
-    std::ostringstream err;
-    TRun run;
-    run.Code = RunCli(args, out, err, platform);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-}
+using TRun = test::TCliRun;
+using test::RunCliWith;
 
 TEST(Cli, ShopSignEstimateEndToEnd) {
     // Three 300 mm squares, 1200 x 300 mm together: 2 rows of 4 modules each.

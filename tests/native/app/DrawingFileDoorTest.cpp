@@ -15,6 +15,7 @@
 #include "app/cli/DrawingReader.h"
 #include "standin/InputFile.h"
 #include "standin/StandinModelFile.h"
+#include "TempFolder.h"
 
 namespace kandilor {
 namespace {
@@ -23,17 +24,8 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = KANDILOR_FIXTURES_DIR;
 
-class DrawingFileDoor : public testing::Test {
+class DrawingFileDoor : public test::TTempFolderTest {
 protected:
-    void SetUp() override {
-        FFolder = fs::temp_directory_path() /
-                  ("kandilor-drawing-door-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FFolder);
-        fs::create_directories(FFolder);
-    }
-    void TearDown() override { fs::remove_all(FFolder); }
-
     std::string Write(const std::string& Name, const std::string& Content) const {
         const fs::path path = FFolder / Name;
         std::ofstream(path, std::ios::binary) << Content;
@@ -49,8 +41,6 @@ protected:
         }
         return "loaded";
     }
-
-    fs::path FFolder;
 };
 
 std::string Demo() {
