@@ -150,8 +150,9 @@ TCapture RenderText(const std::wstring& Text, HFONT Font, TColor TextColor, TCol
     DeleteObject(fill);
     SetTextColor(dc, RGB(TextColor.R, TextColor.G, TextColor.B));
     SetBkMode(dc, TRANSPARENT);
+    // Lines wrap at Width as in the control, but nothing is clipped there.
     RECT box{0, 0, Width, capture.Height};
-    DrawTextW(dc, Text.c_str(), static_cast<int>(Text.size()), &box, Flags);
+    DrawTextW(dc, Text.c_str(), static_cast<int>(Text.size()), &box, Flags | DT_NOCLIP);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     capture.Pixels.assign(pixels,
