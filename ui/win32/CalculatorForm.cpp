@@ -463,10 +463,14 @@ void TCalculatorForm::ApplyLayout() {
     // A control whose size changed draws anew as a whole: the system keeps
     // the pixels that were there and asks only for the strips uncovered, so
     // the preview would keep its old fit, a label its old ellipsis or line
-    // breaks. The preview and the labels draw over their whole area, and
-    // the panels clip their children, so nothing flickers.
-    for (std::size_t i : resized)
-        RedrawWindow(FControls[i], nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+    // breaks. Nothing flickers: the preview and the labels paint over their
+    // whole area in one go (no erasing first), and a panel's erasing, its
+    // only painting, leaves out its children.
+    const std::vector<TControlSpec>& controls = CalculatorControls();
+    for (std::size_t i : resized) {
+        const UINT erase = controls[i].Kind == TControlKind::Panel ? RDW_ERASE : 0;
+        RedrawWindow(FControls[i], nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | erase);
+    }
     FitComboHeight();
 }
 
