@@ -177,9 +177,13 @@ TEST_F(KeyboardAccess, AltDownOpensTheProfileListAndTheKeysChooseFromIt) {
 
     Press(*Form, {VK_MENU, VK_DOWN});
     EXPECT_TRUE(SendMessageW(Form->ProfileCombo, CB_GETDROPPEDSTATE, 0, 0));
-    Press(*Form, {VK_DOWN});
-    Press(*Form, {VK_DOWN});
-    Press(*Form, {VK_DOWN});
+    // Each step down changes the profile at once; the third, to strip LED,
+    // relabels the consumption and so lays the window out anew while the
+    // list is open. The list stays open through it.
+    for (int i = 0; i < 3; ++i)
+        Press(*Form, {VK_DOWN});
+    EXPECT_EQ(Form->Mode(), lmStrip);
+    EXPECT_TRUE(SendMessageW(Form->ProfileCombo, CB_GETDROPPEDSTATE, 0, 0));
     // Enter takes the item and closes the list; it does not read.
     Press(*Form, {VK_RETURN});
     EXPECT_FALSE(SendMessageW(Form->ProfileCombo, CB_GETDROPPEDSTATE, 0, 0));
