@@ -63,26 +63,19 @@ struct TSizeChange {
     std::function<void(HWND)> Apply;
 };
 
-TEST_F(WindowRepaint, AfterEverySizeChangeTheScreenShowsWhatAWholeRepaintShows) {
-    TCorelSelection selection = SquareLetterSelection(kLongDocumentName, 1200, 300);
-    selection.Drawing.push_back({OpenPath({{0, 400}, {600, 520}, {1200, 400}}, 1300)});
-    selection.SkippedShapes = 2;
-    ReadThrough(selection);
-    SetEditText(Form->VoltageEdit, "12");
-    SetEditText(Form->WattsEdit, "0,72");
-    ASSERT_TRUE(Form->HasLayout());
-    PumpFor(Form.get(), 200ms);
-
+// Grows, shrinks, maximises and restores the window; after each change the
+// screen must show what a whole repaint at that size shows.
+void ExpectEverySizeChangeRepaintedWhole(TCalculatorForm& Form) {
     // Sizes at 96 DPI, scaled to the window's; from the screen's top-left
     // corner, so that the largest stays on a virtual screen of 2560 x 1600
     // at twice the resolution.
-    const int dpi = Form->Dpi();
+    const int dpi = Form.Dpi();
     const auto resize = [dpi](int Width, int Height) {
         return [=](HWND Window) {
             ResizeClient(Window, ScaleForDpi(Width, dpi), ScaleForDpi(Height, dpi), dpi);
         };
     };
-    SetWindowPos(Form->Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Form.Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const TSizeChange changes[] = {
         {"narrower and lower", resize(900, 680)},
         {"wider and higher", resize(1200, 740)},
@@ -93,22 +86,50 @@ TEST_F(WindowRepaint, AfterEverySizeChangeTheScreenShowsWhatAWholeRepaintShows) 
     };
     for (const TSizeChange& change : changes) {
         SCOPED_TRACE(change.Name);
-        const SIZE before = ClientSize(Form->Handle());
-        change.Apply(Form->Handle());
-        PumpFor(Form.get(), 300ms);
-        const SIZE after = ClientSize(Form->Handle());
+        const SIZE before = ClientSize(Form.Handle());
+        change.Apply(Form.Handle());
+        PumpFor(&Form, 300ms);
+        const SIZE after = ClientSize(Form.Handle());
         ASSERT_TRUE(before.cx != after.cx || before.cy != after.cy) << "the size did not change";
 
-        const TCapture shown = CaptureFromScreen(Form->Handle());
-        RedrawWindow(Form->Handle(), nullptr, nullptr,
+        const TCapture shown = CaptureFromScreen(Form.Handle());
+        RedrawWindow(Form.Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PumpFor(Form.get(), 100ms);
-        const TCapture repainted = CaptureFromScreen(Form->Handle());
+        PumpFor(&Form, 100ms);
+        const TCapture repainted = CaptureFromScreen(Form.Handle());
         ASSERT_EQ(shown.Width, repainted.Width);
         ASSERT_EQ(shown.Height, repainted.Height);
         EXPECT_EQ(DifferingPixels(shown, repainted), 0)
-            << "differing over:" << DifferingControls(*Form, shown, repainted);
+            << "differing over:" << DifferingControls(Form, shown, repainted);
     }
+}
+
+// A drawing read: the preview's fit, the summary line cut with an ellipsis
+// when narrow, the results.
+TEST_F(WindowRepaint, AfterARead) {
+    TCorelSelection selection = SquareLetterSelection(kLongDocumentName, 1200, 300);
+    selection.Drawing.push_back({OpenPath({{0, 400}, {600, 520}, {1200, 400}}, 1300)});
+    selection.SkippedShapes = 2;
+    ReadThrough(selection);
+    SetEditText(Form->VoltageEdit, "12");
+    SetEditText(Form->WattsEdit, "0,72");
+    ASSERT_TRUE(Form->HasLayout());
+    PumpFor(Form.get(), 200ms);
+    ExpectEverySizeChangeRepaintedWhole(*Form);
+}
+
+// A failed read: the placeholder centred in the preview, and a message long
+// enough that the status text wraps differently at each width.
+TEST_F(WindowRepaint, AfterAFailedRead) {
+    Script.FailWith("CorelDRAW ile bağlantı kurulamadı: sunucu çağrıyı yanıtlamadı, belge kapatılmış "
+                    "ya da program kilitlenmiş olabilir. CorelDRAW’ı yeniden başlatıp seçimi bir "
+                    "kez daha okuyun; sorun sürerse belgeyi kaydedip bilgisayarı yeniden başlatın.");
+    Script.Release();
+    ClickReadButton(*Form);
+    ASSERT_TRUE(WaitReadEnded());
+    ASSERT_FALSE(Form->HasLayout());
+    PumpFor(Form.get(), 200ms);
+    ExpectEverySizeChangeRepaintedWhole(*Form);
 }
 
 } // namespace
