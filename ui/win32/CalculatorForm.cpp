@@ -13,6 +13,7 @@
 #include "ui/win32/PreviewPainter.h"
 #include "ui/win32/RegionalSettings.h"
 #include "ui/win32/Resources.h"
+#include "ui/win32/ScreenResolution.h"
 #include "ui/win32/Win32Errors.h"
 
 namespace kandilor {
@@ -141,6 +142,9 @@ TCalculatorForm::~TCalculatorForm() {
 }
 
 void TCalculatorForm::Show(int CmdShow) {
+    // The focus shows from the start, not only once the keyboard has been
+    // used: the window is meant to be worked without a mouse.
+    SendMessageW(FHandle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     ShowWindow(FHandle, CmdShow);
     UpdateWindow(FHandle);
     const std::vector<std::string_view> order = FocusOrder();
@@ -172,9 +176,7 @@ const TControlSpec* TCalculatorForm::EntryOf(HWND Control) const noexcept {
 // --- Creation and placement ----------------------------------------------
 
 void TCalculatorForm::CreateControls() {
-    FDpi = static_cast<int>(GetDpiForWindow(FHandle));
-    if (FDpi <= 0)
-        FDpi = kDesignDpi;
+    FDpi = WindowDpi(FHandle);
     CreateFonts();
 
     const std::vector<TControlSpec>& controls = CalculatorControls();
@@ -288,6 +290,24 @@ void TCalculatorForm::OrderTabStops() {
     for (std::size_t i : ordered)
         SetWindowPos(FControls[i], HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+
+    // Each label stands directly before the control it names: the system's
+    // accessibility takes an input's name from the label just before it, so
+    // a screen reader says "Modül aralığı (mm)" rather than "edit". Labels
+    // take no focus, so the Tab order stays as above.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].FocusControl.empty())
+            continue;
+        HWND label = FControls[i];
+        HWND named = Control(controls[i].FocusControl);
+        if (named == nullptr || GetParent(named) != GetParent(label))
+            continue;
+        HWND before = GetWindow(named, GW_HWNDPREV);
+        if (before == label)
+            continue;
+        SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
 }
 
 // Client area of the starting size at the window's resolution, frame added,
@@ -297,7 +317,7 @@ void TCalculatorForm::PlaceAtStart() {
     RECT frame{0, 0, ScaleForDpi(window.ClientWidth, FDpi), ScaleForDpi(window.ClientHeight, FDpi)};
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_EXSTYLE));
-    if (!AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(FDpi)))
+    if (!AdjustFrameForDpi(frame, style, exStyle, FDpi))
         RaiseLastWin32Error();
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -394,11 +414,25 @@ void TCalculatorForm::ApplyLayout() {
         client.right, client.bottom, FDpi,
         [this](const TControlSpec& Entry, std::int32_t) { return MeasureLabel(Entry); });
 
-    // One deferred move per parent: the system wants the windows of one
-    // batch to share their parent.
+    // Only controls whose place changes are moved: moving a list that is
+    // open would close it. One deferred move per parent: the system wants
+    // the windows of one batch to share their parent.
     std::vector<std::pair<HWND, std::vector<std::size_t>>> batches;
+    std::vector<std::size_t> resized;
     for (std::size_t i = 0; i < placements.size(); ++i) {
+        const TScreenRect& rect = placements[i].Rect;
+        RECT now;
+        GetWindowRect(FControls[i], &now);
         HWND parent = GetParent(FControls[i]);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&now), 2);
+        // A pick-only list's height is its own (see FitComboHeight).
+        const bool sameHeight =
+            FControls[i] == ProfileCombo || now.bottom - now.top == rect.Bottom - rect.Top;
+        const bool sameSize = now.right - now.left == rect.Right - rect.Left && sameHeight;
+        if (sameSize && now.left == rect.Left && now.top == rect.Top)
+            continue;
+        if (!sameSize)
+            resized.push_back(i);
         auto batch = std::find_if(batches.begin(), batches.end(),
                                   [&](const auto& Entry) { return Entry.first == parent; });
         if (batch == batches.end())
@@ -425,6 +459,17 @@ void TCalculatorForm::ApplyLayout() {
         }
         if (defer == nullptr || !EndDeferWindowPos(defer))
             RaiseLastWin32Error();
+    }
+    // A control whose size changed draws anew as a whole: the system keeps
+    // the pixels that were there and asks only for the strips uncovered, so
+    // the preview would keep its old fit, a label its old ellipsis or line
+    // breaks. Nothing flickers: the preview and the labels paint over their
+    // whole area in one go (no erasing first), and a panel's erasing, its
+    // only painting, leaves out its children.
+    const std::vector<TControlSpec>& controls = CalculatorControls();
+    for (std::size_t i : resized) {
+        const UINT erase = controls[i].Kind == TControlKind::Panel ? RDW_ERASE : 0;
+        RedrawWindow(FControls[i], nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | erase);
     }
     FitComboHeight();
 }

@@ -98,6 +98,8 @@ public:
     const TLedLayout& Layout() const noexcept { return FLayout; }
     const TCorelSelection& Selection() const noexcept { return FSelection; }
     bool ReadUnderWay() const noexcept { return FReader != nullptr; }
+    // True while a change of profile rewrites the inputs.
+    bool Updating() const noexcept { return FUpdating; }
     int Dpi() const noexcept { return FDpi; }
     // How many times Recalculate has run.
     std::int64_t RecalculationCount() const noexcept { return FRecalculationCount; }

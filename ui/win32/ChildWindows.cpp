@@ -11,9 +11,10 @@ namespace {
 constexpr const wchar_t* kPanelClass = L"KandilorPanel";
 constexpr const wchar_t* kPaintBoxClass = L"KandilorPaintBox";
 
-void RegisterChildClass(const wchar_t* Name, WNDPROC Procedure) {
+void RegisterChildClass(const wchar_t* Name, WNDPROC Procedure, UINT Style = 0) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
+    windowClass.style = Style;
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -105,7 +106,10 @@ LRESULT TPanel::HandleMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
 }
 
 TPaintBox::TPaintBox(HWND Parent, int Id, TPaintHandler OnPaint) : FOnPaint(std::move(OnPaint)) {
-    RegisterChildClass(kPaintBoxClass, &TBaseWindow<TPaintBox>::WindowProc);
+    // The picture is fitted to the box: every change of its size, from
+    // whichever side, repaints all of it.
+    RegisterChildClass(kPaintBoxClass, &TBaseWindow<TPaintBox>::WindowProc,
+                       CS_HREDRAW | CS_VREDRAW);
     CreateChild(this, kPaintBoxClass, Parent, Id, WS_CLIPSIBLINGS, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "automation/com/Utf16.h"
+#include "ui/ControlTable.h"
 #include "ui/win32/GdiOwners.h"
 
 namespace kandilor {
@@ -46,7 +47,9 @@ public:
         const RECT rect = ToRect(Op.Rect);
         FillRect(FDc, &rect, FCurrentBrush);
     }
-    void operator()(const TSetPenOp& Op) { FPen.Set(CreateSolidPen(Op.Color, Op.Width)); }
+    void operator()(const TSetPenOp& Op) {
+        FPen.Set(CreateSolidPen(Op.Color, ScaleForDpi(Op.Width, FDpi)));
+    }
     void operator()(const TSetBrushOp& Op) {
         TBrush brush = CreateSolidBrushOf(Op.Color);
         FCurrentBrush = brush.Get();
@@ -74,8 +77,13 @@ public:
         if (FPoints.size() >= 2 && FPoints.size() <= std::numeric_limits<int>::max())
             Polyline(FDc, FPoints.data(), static_cast<int>(FPoints.size()));
     }
+    // The dot keeps its centre pixel; its reach to each side grows with the
+    // resolution.
     void operator()(const TEllipseOp& Op) {
-        Ellipse(FDc, Op.Box.Left, Op.Box.Top, Op.Box.Right, Op.Box.Bottom);
+        const int x = Op.Box.Left + (Op.Box.Right - Op.Box.Left - 1) / 2;
+        const int y = Op.Box.Top + (Op.Box.Bottom - Op.Box.Top - 1) / 2;
+        Ellipse(FDc, x - ScaleForDpi(x - Op.Box.Left, FDpi), y - ScaleForDpi(y - Op.Box.Top, FDpi),
+                x + ScaleForDpi(Op.Box.Right - x, FDpi), y + ScaleForDpi(Op.Box.Bottom - y, FDpi));
     }
 
 private:

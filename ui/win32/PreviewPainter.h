@@ -9,8 +9,10 @@
 
 namespace kandilor {
 
-// Dpi sizes the text: a font of N points is N * Dpi / 72 pixels high. Every
-// other length of the plan is already in the context's pixels.
+// Dpi sizes the text: a font of N points is N * Dpi / 72 pixels high. Pen
+// widths and the module dots are drawn for 96 DPI and grow by Dpi / 96
+// around their place, as the window's controls do; every coordinate of the
+// plan is already in the context's pixels.
 void PaintPreviewPlan(HDC Canvas, const TPreviewPlan& Plan, int Dpi);
 
 } // namespace kandilor

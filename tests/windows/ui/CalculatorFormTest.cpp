@@ -265,6 +265,71 @@ TEST_F(CalculatorForm, EnterPressesTheReadButtonAndNothingWhileItIsDisabled) {
     EXPECT_EQ(Script.Started(), 1);
 }
 
+// Put in front of a control's own window procedure for a test's scope: the
+// control refuses every new text, as one that runs out of memory does, so
+// SetWindowTextW fails on it.
+class TRefusedText {
+public:
+    explicit TRefusedText(HWND Control) : FControl(Control) {
+        if (!SetWindowSubclass(FControl, &Refuse, kId, 0))
+            throw std::runtime_error("the control could not be subclassed");
+    }
+    ~TRefusedText() { RemoveWindowSubclass(FControl, &Refuse, kId); }
+    TRefusedText(const TRefusedText&) = delete;
+    TRefusedText& operator=(const TRefusedText&) = delete;
+
+private:
+    static constexpr UINT_PTR kId = 0x4B41;
+    static LRESULT CALLBACK Refuse(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam,
+                                   UINT_PTR, DWORD_PTR) {
+        if (Message == WM_SETTEXT) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+        return DefSubclassProc(Window, Message, WParam, LParam);
+    }
+    HWND FControl;
+};
+
+struct TProfileFailureCase {
+    const char* Step;
+    HWND TCalculatorForm::*Refusing;
+    int Profile;
+};
+
+// A change of profile that fails half-way, once while the mode is applied
+// (the consumption label's caption) and once while the inputs are rewritten
+// (the consumption box, after both pitches): the error is shown, the failed
+// change does not recalculate, and the flag that silences the edits is down
+// again, so the next keystroke recalculates.
+TEST_F(CalculatorForm, AProfileChangeFailingHalfWayClearsTheFlagAndTheNextEditRecalculates) {
+    const TProfileFailureCase cases[] = {
+        {"applying the mode", &TCalculatorForm::WattsLabel, 3},
+        {"rewriting the inputs", &TCalculatorForm::WattsEdit, 1},
+    };
+    for (const TProfileFailureCase& row : cases) {
+        SCOPED_TRACE(row.Step);
+        Form = MakeForm();
+        ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
+        SetEditText(Form->VoltageEdit, "12");
+        SetEditText(Form->WattsEdit, "0,72");
+        const std::int64_t before = Form->RecalculationCount();
+        {
+            const TMessageBoxWatcher watcher;
+            const TRefusedText refused((*Form).*row.Refusing);
+            PickProfile(*Form, row.Profile);
+            EXPECT_EQ(watcher.Boxes().size(), 1u);
+        }
+        EXPECT_EQ(Form->RecalculationCount(), before);
+        EXPECT_FALSE(Form->Updating());
+
+        TypeText(Form->ReserveEdit, L"5");
+        EXPECT_EQ(TextOf(Form->ReserveEdit), "205");
+        EXPECT_EQ(Form->RecalculationCount(), before + 1);
+        ExpectShows(Expected());
+    }
+}
+
 TEST_F(CalculatorForm, AnUnexpectedErrorInAHandlerIsShownTitledKandilorAndTheWindowGoesOn) {
     bool failing = false;
     Form = MakeForm([&failing] {

@@ -89,11 +89,30 @@ bool PumpUntil(TCalculatorForm* Form, const std::function<bool()>& Done,
     }
 }
 
+void PumpFor(TCalculatorForm* Form, std::chrono::milliseconds Duration) {
+    PumpUntil(Form, [] { return false; }, Duration);
+}
+
 RECT RectInParent(HWND Control) {
     RECT rect;
     GetWindowRect(Control, &rect);
     MapWindowPoints(HWND_DESKTOP, GetParent(Control), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+SIZE ClientSize(HWND Window) {
+    RECT client;
+    GetClientRect(Window, &client);
+    return SIZE{client.right, client.bottom};
+}
+
+void ResizeClient(HWND Window, int Width, int Height, int Dpi) {
+    RECT frame{0, 0, Width, Height};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE)),
+                             FALSE, static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_EXSTYLE)),
+                             static_cast<UINT>(Dpi));
+    SetWindowPos(Window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace kandilor::test

@@ -46,7 +46,17 @@ bool PumpUntil(TCalculatorForm* Form, const std::function<bool()>& Done,
 // Runs the messages already waiting.
 void PumpPending(TCalculatorForm* Form = nullptr);
 
+// Runs the test thread's messages for Duration: what the system still has to
+// deliver after a change (paints, size and position messages) arrives.
+void PumpFor(TCalculatorForm* Form, std::chrono::milliseconds Duration);
+
 // The rectangle of Control relative to its parent's client area.
 RECT RectInParent(HWND Control);
+
+SIZE ClientSize(HWND Window);
+
+// Gives Window a client area of Width x Height pixels, frame sized for Dpi,
+// as dragging its border does.
+void ResizeClient(HWND Window, int Width, int Height, int Dpi);
 
 } // namespace kandilor::test

@@ -1,11 +1,13 @@
 #pragma once
-// The preview box drawn into a memory bitmap through WM_PRINTCLIENT, the
-// message the box answers with the same drawing as its paint, and read back
-// pixel by pixel.
+// Pictures of windows read back pixel by pixel: the preview box drawn into a
+// memory bitmap through WM_PRINTCLIENT, the message the box answers with the
+// same drawing as its paint, or any window's client area as it stands on the
+// screen.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/PreviewPlan.h"
@@ -26,5 +28,13 @@ struct TCapture {
 };
 
 TCapture CaptureWindow(HWND Window);
+
+// The client area of Window as the screen shows it now: copied from the
+// window's device context, so whatever was painted there, stale pixels
+// included, is what the capture holds.
+TCapture CaptureFromScreen(HWND Window);
+
+// Writes Capture as a 24-bit BMP file; false when the file cannot be written.
+bool SaveBitmap(const TCapture& Capture, const std::wstring& Path);
 
 } // namespace kandilor::test
