@@ -32,6 +32,7 @@ struct TDocumentCheck {
     std::size_t Shapes = 0;
     std::size_t Segments = 0;
     std::size_t Unread = 0;
+    std::size_t Bitmaps = 0;
 
     // Curves of shapes keep the coordinate limit; glyph outlines need only
     // be finite. Every sub-path has a segment and a closed one ends on its
@@ -83,6 +84,7 @@ struct TDocumentCheck {
                     return where + ": font size " + std::to_string(span.FontSize);
             return Curve(Shape.Text.Outlines, false, where + " outlines");
         case shBitmap:
+            ++Bitmaps;
             for (const TSvgPoint& corner : Shape.Bitmap.Corners)
                 if (!Finite(corner))
                     return where + ": a bitmap corner off the number line";
@@ -128,9 +130,10 @@ std::string CheckSvgLoader(std::span<const std::uint8_t> Input) {
     std::size_t counted = 0;
     for (const TSvgSkippedElement& skipped : document.Skipped)
         counted += skipped.Counted ? 1 : 0;
-    if (check.Unread != counted)
+    if (check.Unread + check.Bitmaps != counted)
         return std::to_string(counted) + " skipped parts counted but " +
-               std::to_string(check.Unread) + " placeholders in the selection";
+               std::to_string(check.Unread) + " placeholders and " +
+               std::to_string(check.Bitmaps) + " bitmaps in the selection";
     if (check.Segments > kMaxSvgSegments)
         return std::to_string(check.Segments) + " segments, more than the limit";
 

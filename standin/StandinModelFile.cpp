@@ -517,6 +517,11 @@ private:
         if (Depth > kStandinModelMaxNesting)
             Fail(record.Line,
                  "şekiller " + std::to_string(kStandinModelMaxNesting) + " düzeyden derin iç içe");
+        // As many shapes as an SVG drawing may hold: each one served costs
+        // the reader its calls, and the file's size alone allows millions.
+        if (++FShapes > kStandinModelMaxShapes)
+            Fail(record.Line, "çok fazla şekil (en fazla " +
+                                  std::to_string(kStandinModelMaxShapes) + ")");
         TStandinShape shape;
         shape.Type = Integer(record, 1);
         shape.Name = Field(record, 2, true).Text;
@@ -584,6 +589,7 @@ private:
     const std::string& FSource;
     std::size_t FAt = 0;
     std::size_t FLine = 0;
+    std::size_t FShapes = 0;
     std::optional<TRecord> FPeeked;
 };
 

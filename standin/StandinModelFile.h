@@ -24,6 +24,7 @@
 // encode (CurveElementsOf, EncodeCurveInfo), "none" when empty, else
 // "bytes:" and the bytes in hexadecimal.
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,8 @@ inline constexpr const char* kStandinModelMagic = "kandilor-standin-model";
 inline constexpr int kStandinModelVersion = 1;
 // Groups nested deeper than this are refused: reading recurses per level.
 inline constexpr int kStandinModelMaxNesting = 256;
+// Shapes of all documents together, groups and temporary pages included.
+inline constexpr std::size_t kStandinModelMaxShapes = 250000;
 
 inline constexpr const char* kStandinModelReadFailed = "Model dosyası okunamadı: ";
 inline constexpr const char* kStandinModelWriteFailed = "Model dosyası yazılamadı: ";

@@ -57,20 +57,6 @@ void WriteUsage(std::ostream& out) {
         out << "  " << i << "  " << kLedProfiles[i].Text << '\n';
 }
 
-// "kandilor-cli: Tabela.svg:12: path #A atlandı: <reason>"; parts the
-// designer hid say "ölçülmedi" rather than "atlandı": they were left out on
-// purpose and are not counted as unread.
-void WriteSkippedParts(std::ostream& err, const std::string& file,
-                       const std::vector<TSkippedPart>& parts) {
-    for (const TSkippedPart& part : parts) {
-        err << "kandilor-cli: " << file;
-        if (part.Line != 0) err << ':' << part.Line;
-        err << ": " << part.Element;
-        if (!part.Id.empty()) err << " #" << part.Id;
-        err << (part.Counted ? " atlandı: " : " ölçülmedi: ") << part.Reason << '\n';
-    }
-}
-
 std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection& selection,
                    const std::vector<TSkippedPart>& skippedParts) {
     TJsonWriter j;
@@ -172,6 +158,32 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
 
 } // namespace
 
+namespace {
+
+// An id or tag name from the file may hold line breaks or terminal
+// escapes; one line per part, printed as it is, must stay one line.
+std::string OnOneLine(std::string_view Text) {
+    std::string line;
+    for (const char c : Text) {
+        const auto u = static_cast<unsigned char>(c);
+        line += u < 0x20 || u == 0x7F ? '?' : c;
+    }
+    return line;
+}
+
+} // namespace
+
+void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std::string& File,
+                       const std::vector<TSkippedPart>& Parts) {
+    for (const TSkippedPart& part : Parts) {
+        Err << Program << ": " << File;
+        if (part.Line != 0) Err << ':' << part.Line;
+        Err << ": " << OnOneLine(part.Element);
+        if (!part.Id.empty()) Err << " #" << OnOneLine(part.Id);
+        Err << (part.Counted ? " atlandı: " : " ölçülmedi: ") << OnOneLine(part.Reason) << '\n';
+    }
+}
+
 int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
            const TCliPlatform& Platform) {
     const TCliParse parse = ParseCliOptions(Args);
@@ -196,6 +208,11 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         IsSameFile(PathFromUtf8(*options.Drawing), PathFromUtf8(*options.PreviewFile))) {
         Err << "kandilor-cli: --preview " << *options.PreviewFile
             << " would overwrite the drawing being read\n";
+        return kCliUsageError;
+    }
+    if (options.PreviewFile && !IsReplaceableOutput(PathFromUtf8(*options.PreviewFile))) {
+        Err << "kandilor-cli: --preview " << *options.PreviewFile
+            << " is not a regular file and is never replaced\n";
         return kCliUsageError;
     }
 
@@ -240,7 +257,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     if (options.Json) {
         Out << ToJson(result, mode, selection, skippedParts) << '\n';
     } else {
-        if (options.Drawing) WriteSkippedParts(Err, *options.Drawing, skippedParts);
+        if (options.Drawing) WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, skippedParts);
         Out << result.PreviewTitle << '\n'
             << result.SelectionText << '\n'
             << result.QuantityText << '\n'

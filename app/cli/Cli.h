@@ -31,6 +31,13 @@ inline constexpr int kCliReadFailed = 1;   // the texts are those after a failed
 inline constexpr int kCliUsageError = 2;   // nothing was read or written
 inline constexpr int kCliWriteFailed = 3;  // the estimate was made, an output file not written
 
+// One line per part of the drawing that was not read:
+// "kandilor-cli: Tabela.svg:12: path #A atlandı: <reason>"; parts the
+// designer hid say "ölçülmedi" rather than "atlandı", as they were left out
+// on purpose and are not counted as unread.
+void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std::string& File,
+                       const std::vector<TSkippedPart>& Parts);
+
 int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
            const TCliPlatform& Platform);
 

@@ -74,8 +74,12 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
             Fail(File, "sıkıştırılmış dosyanın içi SVG değil");
         return SvgAsDrawingFile(inflated, File);
     }
-    case TDrawingKind::Model:
-        return TDrawingFile{ReadStandinModel(content, PathText(path)), {}};
+    case TDrawingKind::Model: {
+        std::string_view text = content;
+        if (StartsWith(text, "\xEF\xBB\xBF"))
+            text.remove_prefix(3);
+        return TDrawingFile{ReadStandinModel(text, PathText(path)), {}};
+    }
     case TDrawingKind::Unknown:
         break;
     }

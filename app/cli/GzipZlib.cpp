@@ -33,8 +33,17 @@ std::string InflateGzip(const std::string& Compressed, std::size_t Limit) {
         // unpacked size.
         if (out.size() > Limit)
             return fail("sıkıştırılmış dosyanın açılmış hali çok büyük (en fazla 64 MB)");
-        if (result == Z_STREAM_END)
-            return out;
+        if (result == Z_STREAM_END) {
+            if (stream.avail_in == 0)
+                return out;
+            // Members joined one after another (cat a.gz b.gz) read as one
+            // stream, as gzip itself reads them; anything else is damage.
+            if (stream.avail_in < 2 || stream.next_in[0] != 0x1F || stream.next_in[1] != 0x8B)
+                return fail("sıkıştırılmış dosyanın sonunda fazladan veri var");
+            if (inflateReset(&stream) != Z_OK)
+                return fail("sıkıştırılmış dosya bozuk");
+            continue;
+        }
         if (stream.avail_in == 0 && stream.avail_out != 0)
             return fail("sıkıştırılmış dosya eksik");
     }

@@ -1,5 +1,6 @@
 #include "app/cli/OutputFile.h"
 
+#include <cstdint>
 #include <random>
 #include <system_error>
 
@@ -16,11 +17,13 @@ std::string PathText(const std::filesystem::path& Path) {
 // refuses it if someone did.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& File, unsigned Attempt) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    const std::string suffix = ".kandilor-" + std::to_string(random()) + "-" +
-                               std::to_string(Attempt) + ".tmp";
-    std::filesystem::path name = File.filename();
-    name += suffix;
-    return File.parent_path() / name;
+    // Not derived from the target's name, which may be as long as a name
+    // can be already.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = ".kandilor-";
+    for (std::uint64_t value = random() ^ Attempt, i = 0; i < 12; ++i, value >>= 4)
+        name += kHex[value & 0xF];
+    return File.parent_path() / (name + ".tmp");
 }
 
 } // namespace
@@ -31,10 +34,17 @@ bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B) 
     return !error && same;
 }
 
+bool IsReplaceableOutput(const std::filesystem::path& File) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(File, error);
+    return status.type() == std::filesystem::file_type::not_found ||
+           status.type() == std::filesystem::file_type::regular;
+}
+
 void WriteOutputFile(const std::filesystem::path& File, std::string_view Content) {
     std::error_code error;
-    if (std::filesystem::is_directory(File, error))
-        throw EOutputFileError(PathText(File) + ": is a folder");
+    if (!IsReplaceableOutput(File))
+        throw EOutputFileError(PathText(File) + ": not a regular file");
     for (unsigned attempt = 0; attempt < 8; ++attempt) {
         const std::filesystem::path temporary = TemporaryBeside(File, attempt);
         try {

@@ -22,6 +22,11 @@ public:
 // not exist yet is no existing file.
 bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B);
 
+// Whether File may be replaced by an output: it does not exist yet, or it
+// is a regular file (through links). A device, pipe or folder never is:
+// renaming over /dev/null would replace the system's own.
+bool IsReplaceableOutput(const std::filesystem::path& File);
+
 // Writes Content to File through a new temporary file in File's folder and
 // renames it over File. On any failure the temporary file is removed, File
 // is untouched, and EOutputFileError says why ("<file>: <reason>").

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/OutputFile.h"
 #include "standin/StandinModelFile.h"
@@ -19,9 +20,17 @@ int main(int argc, char** argv) {
                   << '\n';
         return 2;
     }
+    if (!kandilor::IsReplaceableOutput(out)) {
+        std::cerr << "kandilor-standin-model: OUT.model " << argv[2]
+                  << " is not a regular file and is never replaced\n";
+        return 2;
+    }
     std::string model;
     try {
-        model = kandilor::WriteStandinModel(kandilor::LoadDrawingFile(argv[1]).Model);
+        const kandilor::TDrawingFile drawing = kandilor::LoadDrawingFile(argv[1]);
+        kandilor::WriteSkippedParts(std::cerr, "kandilor-standin-model", argv[1],
+                                    drawing.SkippedParts);
+        model = kandilor::WriteStandinModel(drawing.Model);
     } catch (const std::exception& error) {
         std::cerr << "kandilor-standin-model: " << error.what() << '\n';
         return 1;

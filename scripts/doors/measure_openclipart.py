@@ -59,7 +59,8 @@ def main():
             outcomes['read failed'] += 1
             status = re.sub(r'^SVG dosyası okunamadı: [^:]*: |satır \d+', '', result['status'])
             failures[status[:100]] += 1
-            if 'vektör yolu bulunamadı' in result['status']:
+            if ('vektör yolu bulunamadı' in result['status']
+                    or 'ölçülecek harfleri veya yolları seçin' in result['status']):
                 with open(path, 'rb') as f:
                     if SHAPE.search(f.read()):
                         suspicious.append(path)

@@ -111,6 +111,7 @@ TSvgBitmap BuildSvgBitmap(const pugi::xml_node& Element, const TSvgViewport& Vie
 // for an empty text or one holding what cannot be laid out (textPath).
 std::vector<TSvgTextSpan> CollectSvgTextSpans(const pugi::xml_node& Element, const TSvgStyle& Style,
                                               const TSvgNamespaces& Namespaces,
-                                              const TSvgViewport& Viewport, int Depth);
+                                              const TSvgViewport& Viewport, int Depth,
+                                              const TSvgStyleSheet* Sheet = nullptr);
 
 } // namespace kandilor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <iterator>
@@ -398,6 +399,17 @@ private:
     std::optional<std::unordered_map<std::string_view, pugi::xml_node>> FIds;
     std::vector<pugi::xml_node> FPlacing; // the use targets being placed, outermost first
     std::size_t FVisits = 0;
+    std::size_t FScanned = 0;
+    // Charges the reading of children and style attributes.
+    void Scan(std::size_t Units) {
+        FScanned += Units;
+        if (FScanned > kMaxSvgScanUnits) {
+            throw ESvgLimit(kSvgTooMuchWork);
+        }
+    }
+    void ScanStyle(const pugi::xml_node& Element) {
+        Scan(std::strlen(Element.attribute("style").value()));
+    }
     std::size_t FSegmentBudget = kMaxSvgSegments;
     std::size_t FShapeCount = 0;
 };
@@ -415,6 +427,7 @@ void TSvgWalker::Children(const pugi::xml_node& Parent, const TWalkContext& Cont
         if (element.type() != pugi::node_element) {
             continue;
         }
+        Scan(16);
         const std::string_view name = Context.Namespaces->SvgName(element);
         if (name.empty() || IsIgnored(name)) {
             continue; // editor data, definitions, metadata
@@ -467,7 +480,10 @@ void TSvgWalker::ReadStyleSheets(const pugi::xml_node& Root) {
                 css += text.value();
             }
         }
-        FSheet.Add(css);
+        if (const std::size_t passedOver = FSheet.Add(css)) {
+            // Nothing is hidden by them; the user may want to know why.
+            Hide(Node, std::to_string(passedOver) + " " + kSvgSheetRulesNotRead);
+        }
     });
 }
 
@@ -565,6 +581,7 @@ void TSvgWalker::Use(const pugi::xml_node& Element, const TWalkContext& Context,
         }
         TWalkContext placed = Context;
         placed.Transform = TSvgMatrix::Compose(Context.Transform, SvgTranslate(x, y));
+        ScanStyle(target);
         const TSvgProperties targetProperties(target, &FSheet);
         if (targetProperties.Hidden()) {
             return;
@@ -623,6 +640,7 @@ void TSvgWalker::Contents(const pugi::xml_node& Element, std::string_view Name,
 
 void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
                        const TWalkContext& Context, std::vector<TSvgShape>& Shapes, int Depth) {
+    ScanStyle(Element);
     const TSvgProperties properties(Element, &FSheet);
     if (properties.Hidden()) {
         return; // display: none draws nothing, and nothing inside it
@@ -661,7 +679,7 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
 
     TSvgShape shape;
     shape.Name = BoundedName(Element.attribute("id").value());
-    if (!group && !inner.Style.Visible) {
+    if (!group && Name != "text" && !inner.Style.Visible) {
         // Hidden by the designer: not part of the sign, but listed.
         const std::optional<std::string_view> visibility = properties.Get("visibility");
         Hide(Element, kSvgHiddenPrefix +
@@ -716,10 +734,34 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
                 throw ESvgSkip(kSvgSkipOutOfRange);
             }
         }
+        // Selected as CorelDRAW would, and skipped by the reader as a
+        // bitmap: named here so that the count has a name.
+        if (FDocument.Skipped.size() >= kMaxSvgSkipped) {
+            throw ESvgLimit(kSvgTooManyTags);
+        }
+        FDocument.Skipped.push_back(TSvgSkippedElement{BoundedName(Element.name()), shape.Name,
+                                                       kSvgBitmapNotMeasured, FLineOf(Element),
+                                                       true});
     } else {
         shape.Type = shText;
-        shape.Text.Spans =
-            CollectSvgTextSpans(Element, inner.Style, *inner.Namespaces, inner.Viewport, Depth);
+        shape.Text.Spans = CollectSvgTextSpans(Element, inner.Style, *inner.Namespaces,
+                                               inner.Viewport, Depth, &FSheet);
+        // A text shows what its visible spans hold; a span may show itself
+        // inside a hidden text, or hide itself inside a shown one.
+        bool shown = false;
+        bool hidden = false;
+        for (const TSvgTextSpan& span : shape.Text.Spans) {
+            const bool ink = span.Content.find_first_not_of(' ') != std::string::npos;
+            shown = shown || (span.Visible && ink);
+            hidden = hidden || (!span.Visible && ink);
+        }
+        if (!shown) {
+            Hide(Element, std::string(kSvgHiddenPrefix) + "hidden)");
+            return;
+        }
+        if (hidden) {
+            Hide(Element, kSvgHiddenTextPart);
+        }
         shape.Text.Transform = inner.Transform;
         TSvgTextOutlines outlines;
         try {
@@ -735,8 +777,11 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         }
         FSegmentBudget -= segments;
         if (shape.Text.Outlines.SubPaths.empty()) {
-            // Not one character had a glyph: nothing of the text is drawn.
-            throw ESvgSkip(MissingCharactersReason(outlines.MissingCharacters));
+            // Not one character had a glyph, or those it has draw nothing
+            // (no-break spaces): nothing of the text is drawn.
+            throw ESvgSkip(outlines.MissingCharacters.empty()
+                               ? std::string(kSvgSkipNothingToDraw)
+                               : MissingCharactersReason(outlines.MissingCharacters));
         }
         Add(Shapes, std::move(shape));
         if (!outlines.MissingCharacters.empty()) {
@@ -775,6 +820,13 @@ TSvgDocument Parse(std::string_view Original, const std::string& Name, const std
                             XmlStatusText(parsed.status));
     }
     const pugi::xml_node root = xml.document_element();
+    // XML has one root; what follows it would be read by no one.
+    for (pugi::xml_node after = root.next_sibling(); after; after = after.next_sibling()) {
+        if (after.type() == pugi::node_element) {
+            FailRead(Label, kSvgXmlErrorPrefix + std::to_string(lineAt(after.offset_debug())) +
+                                ": kök öğeden sonra başka öğe var");
+        }
+    }
     const TSvgNamespaces namespaces = TSvgNamespaces().Enter(root);
     if (namespaces.SvgName(root) != "svg") {
         FailRead(Label, kSvgNotSvg);
@@ -803,7 +855,9 @@ TSvgDocument Parse(std::string_view Original, const std::string& Name, const std
         } catch (const ESvgSkip& Skip) {
             throw ESvgReadFailure(Skip.what());
         }
-        walker.Children(root, context, document.Shapes, 1);
+        if (!TSvgProperties(root, &walker.StyleSheet()).Hidden()) {
+            walker.Children(root, context, document.Shapes, 1);
+        }
         return document;
     } catch (const ESvgReadFailure& Failure) {
         FailRead(Label, Failure.what());

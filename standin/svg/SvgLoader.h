@@ -75,12 +75,21 @@ inline constexpr const char* kSvgSkipMissingTargetPrefix = "başvurulan öğe bu
 inline constexpr const char* kSvgSkipReferenceCycle = "başvuru döngüsü: öğe kendini yerleştiriyor";
 // Parts the designer hid; listed, never counted as unread.
 inline constexpr const char* kSvgHiddenPrefix = "gizli (visibility: ";
+inline constexpr const char* kSvgBitmapNotMeasured = "bitmap: ölçülecek vektör yolu yok";
+inline constexpr const char* kSvgSheetRulesNotRead =
+    "stil kuralı okunmadı (ağaç seçicisi ya da @-kuralı): gizledikleri de ölçüldü";
+inline constexpr const char* kSvgHiddenTextPart = "metnin gizli kısmı ölçülmedi (visibility)";
 
 // use elements placing copies of copies multiply the elements drawn; past
 // this many the read ends rather than the machine.
 inline constexpr std::size_t kMaxSvgElementVisits = 1000000;
 inline constexpr const char* kSvgTooManyCopies =
     "use öğeleri çok fazla kopya yerleştiriyor (en fazla 1000000 öğe)";
+// Reading the same children and style attributes again for every copy
+// costs in proportion; a tag counts 16, a byte of style 1.
+inline constexpr std::size_t kMaxSvgScanUnits = 128u * 1024u * 1024u;
+inline constexpr const char* kSvgTooMuchWork =
+    "çizim çok karmaşık: use öğeleri aynı içeriği çok fazla kez okutuyor";
 
 // "geçersiz <attribute> değeri", for attributes and style properties alike.
 std::string SvgInvalidValueReason(std::string_view Attribute);

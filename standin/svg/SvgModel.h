@@ -116,6 +116,8 @@ struct TSvgTextSpan {
     double Y = 0;
     double DX = 0;
     double DY = 0;
+    // A span the designer hid (visibility) takes its room but draws nothing.
+    bool Visible = true;
     friend bool operator==(const TSvgTextSpan&, const TSvgTextSpan&) = default;
 };
 
@@ -167,8 +169,10 @@ struct TSvgSkippedElement {
     std::string Id;
     std::string Reason;
     std::size_t Line = 0; // in the file, from 1; 0 when not known
-    // Whether an Unread shape stands for it in the selection. Parts the
-    // designer hid are listed but, like display: none, not selected.
+    // Whether the reader counts it among the skipped shapes: an Unread
+    // shape stands for it, or it is a bitmap, which the reader skips
+    // itself. Parts the designer hid are listed but, like display: none,
+    // not selected.
     bool Counted = true;
     friend bool operator==(const TSvgSkippedElement&, const TSvgSkippedElement&) = default;
 };

@@ -112,20 +112,25 @@ TSvgProperties::TSvgProperties(const pugi::xml_node& Element, const TSvgStyleShe
 }
 
 std::optional<std::string_view> TSvgProperties::Get(std::string_view Name) const {
-    for (auto it = FDeclarations.rbegin(); it != FDeclarations.rend(); ++it) {
-        if (it->first == Name) {
-            return std::string_view(it->second);
-        }
-    }
+    std::optional<TSvgStyleSheet::TValue> sheet;
     if (FSheet != nullptr && !FSheet->Empty()) {
         std::string_view element(FElement.name());
         element = element.substr(element.find(':') == std::string_view::npos
                                      ? 0
                                      : element.find(':') + 1);
-        if (const auto value = FSheet->Get(Name, element, FElement.attribute("class").value(),
-                                           FElement.attribute("id").value())) {
-            return TrimSvgSpaces(*value);
+        sheet = FSheet->Get(Name, element, FElement.attribute("class").value(),
+                            FElement.attribute("id").value());
+    }
+    if (sheet && sheet->Important) {
+        return TrimSvgSpaces(sheet->Value);
+    }
+    for (auto it = FDeclarations.rbegin(); it != FDeclarations.rend(); ++it) {
+        if (it->first == Name) {
+            return std::string_view(it->second);
         }
+    }
+    if (sheet) {
+        return TrimSvgSpaces(sheet->Value);
     }
     const pugi::xml_attribute attribute = FElement.attribute(std::string(Name).c_str());
     if (attribute) {

@@ -1,8 +1,10 @@
 #include "standin/svg/SvgStyleSheet.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "standin/svg/SvgElementParts.h"
+#include "standin/svg/SvgPathBuilder.h"
 
 namespace kandilor {
 
@@ -45,13 +47,14 @@ std::string WithoutComments(std::string_view Css) {
 
 } // namespace
 
-void TSvgStyleSheet::Add(std::string_view Css) {
+std::size_t TSvgStyleSheet::Add(std::string_view Css) {
     const std::string text = WithoutComments(Css);
+    std::size_t passedOver = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t open = text.find('{', i);
         if (open == std::string::npos)
-            return;
+            return passedOver;
         const std::string_view prelude = Trim(std::string_view(text).substr(i, open - i));
         // The block, nested braces included (@media and the like).
         std::size_t close = open + 1;
@@ -64,10 +67,22 @@ void TSvgStyleSheet::Add(std::string_view Css) {
         const std::string_view block =
             std::string_view(text).substr(open + 1, std::min(close, text.size()) - open - 1);
         i = close + 1;
-        if (prelude.empty() || prelude.front() == '@')
+        if (prelude.empty())
             continue;
+        if (prelude.front() == '@') {
+            // Its inner rules are not read; say so if one could hide.
+            if (block.find("display") != std::string_view::npos ||
+                block.find("visibility") != std::string_view::npos)
+                ++passedOver;
+            continue;
+        }
 
-        std::vector<std::pair<std::string, std::string>> declarations;
+        struct TDeclaration {
+            std::string Property;
+            std::string Value;
+            bool Important = false;
+        };
+        std::vector<TDeclaration> declarations;
         std::size_t at = 0;
         while (at <= block.size()) {
             std::size_t end = block.find(';', at);
@@ -78,10 +93,11 @@ void TSvgStyleSheet::Add(std::string_view Css) {
             if (colon != std::string_view::npos) {
                 const std::string name = SvgLowerAscii(Trim(declaration.substr(0, colon)));
                 std::string_view value = Trim(declaration.substr(colon + 1));
-                if (value.ends_with("!important"))
+                const bool important = value.ends_with("!important");
+                if (important)
                     value = Trim(value.substr(0, value.size() - 10));
                 if (name == "display" || name == "visibility")
-                    declarations.emplace_back(name, std::string(value));
+                    declarations.push_back({name, std::string(value), important});
             }
             at = end + 1;
         }
@@ -130,18 +146,34 @@ void TSvgStyleSheet::Add(std::string_view Css) {
                     specificity += 10000;
                 }
             }
-            if (!simple)
+            if (!simple) {
+                ++passedOver;
                 continue;
+            }
             const std::string key = !selector.Id.empty()        ? "#" + selector.Id
                                     : !selector.Classes.empty() ? "." + selector.Classes[0]
                                     : !selector.Element.empty() ? selector.Element
                                                                 : "*";
-            for (const auto& [property, value] : declarations) {
-                FIndex[key].push_back(FRules.size());
-                FRules.push_back(TRule{selector, property, value, specificity, FRules.size()});
+            std::vector<std::size_t>& keyed = FIndex[key];
+            for (const auto& [property, value, important] : declarations) {
+                // The same selector again for the same property: the later
+                // rule wins outright, so it replaces the earlier one.
+                std::string canonical = selector.Element + "#" + selector.Id + "|" + property;
+                for (const std::string& name : selector.Classes)
+                    canonical += "." + name;
+                const auto [same, added] = FSeen.emplace(std::move(canonical), FRules.size());
+                if (!added) {
+                    FRules[same->second].Value = value;
+                    FRules[same->second].Important = important;
+                    FRules[same->second].Order = FOrder++;
+                    continue;
+                }
+                keyed.push_back(FRules.size());
+                FRules.push_back(TRule{selector, property, value, important, specificity, FOrder++});
             }
         }
     }
+    return passedOver;
 }
 
 bool TSvgStyleSheet::Matches(const TSelector& Selector, std::string_view Element,
@@ -162,20 +194,25 @@ void TSvgStyleSheet::Consider(const std::string& Key, std::string_view Property,
     const auto found = FIndex.find(Key);
     if (found == FIndex.end())
         return;
+    FChecks += found->second.size();
+    if (FChecks > kMaxSvgRuleChecks)
+        throw ESvgLimit(kSvgTooManyRuleChecks);
     for (const std::size_t index : found->second) {
         const TRule& rule = FRules[index];
         if (rule.Property != Property || !Matches(rule.Selector, Element, Classes, Id))
             continue;
-        if (!Best || rule.Specificity > Best->Specificity ||
-            (rule.Specificity == Best->Specificity && rule.Order > Best->Order))
+        const auto rank = [](const TRule& Rule) {
+            return std::make_tuple(Rule.Important, Rule.Specificity, Rule.Order);
+        };
+        if (!Best || rank(rule) > rank(*Best))
             Best = &rule;
     }
 }
 
-std::optional<std::string_view> TSvgStyleSheet::Get(std::string_view Property,
-                                                    std::string_view Element,
-                                                    std::string_view ClassList,
-                                                    std::string_view Id) const {
+std::optional<TSvgStyleSheet::TValue> TSvgStyleSheet::Get(std::string_view Property,
+                                                          std::string_view Element,
+                                                          std::string_view ClassList,
+                                                          std::string_view Id) const {
     if (FRules.empty())
         return std::nullopt;
     TClasses classes;
@@ -198,7 +235,7 @@ std::optional<std::string_view> TSvgStyleSheet::Get(std::string_view Property,
     Consider("*", Property, Element, classes, Id, best);
     if (!best)
         return std::nullopt;
-    return std::string_view(best->Value);
+    return TValue{best->Value, best->Important};
 }
 
 } // namespace kandilor

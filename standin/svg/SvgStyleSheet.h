@@ -20,18 +20,35 @@
 
 namespace kandilor {
 
+// Rule comparisons a drawing may cost; a real sheet of a few hundred rules
+// on half a million elements stays far below.
+inline constexpr std::size_t kMaxSvgRuleChecks = 50000000;
+inline constexpr const char* kSvgTooManyRuleChecks =
+    "stil kuralları çok fazla: öğelerle eşleştirilmeleri çok uzun sürer";
+
 class TSvgStyleSheet {
 public:
     // Adds the rules of one sheet; later sheets and rules win over earlier
-    // ones of the same specificity.
-    void Add(std::string_view Css);
+    // ones of the same specificity. Answers how many rules for display or
+    // visibility were passed over (tree selectors, @-rules).
+    std::size_t Add(std::string_view Css);
+
+    struct TValue {
+        std::string_view Value;
+        bool Important = false; // beats the style attribute, as CSS says
+    };
 
     // The value the sheet gives Property for an element of that local name,
-    // class attribute and id, the most specific rule winning.
-    std::optional<std::string_view> Get(std::string_view Property, std::string_view Element,
-                                        std::string_view ClassList, std::string_view Id) const;
+    // class attribute and id: an !important rule over the others, then the
+    // most specific, then the latest.
+    std::optional<TValue> Get(std::string_view Property, std::string_view Element,
+                              std::string_view ClassList, std::string_view Id) const;
 
     bool Empty() const { return FRules.empty(); }
+
+    // Rules compared with elements so far; a sheet of many rules sharing a
+    // key, applied to many elements, ends the read past kMaxSvgRuleChecks.
+    std::size_t Checks() const { return FChecks; }
 
 private:
     struct TSelector {
@@ -43,6 +60,7 @@ private:
         TSelector Selector;
         std::string Property;
         std::string Value;
+        bool Important = false;
         int Specificity = 0; // ids, classes, types as 10000, 100, 1
         std::size_t Order = 0;
     };
@@ -56,6 +74,9 @@ private:
     // the type, or "*"), so that an element looks only at rules that can
     // match it.
     std::unordered_map<std::string, std::vector<std::size_t>> FIndex;
+    mutable std::size_t FChecks = 0;
+    std::size_t FOrder = 0;
+    std::unordered_map<std::string, std::size_t> FSeen; // selector and property to rule
 };
 
 } // namespace kandilor

@@ -287,8 +287,13 @@ public:
     const TFontFile& Resolve(const std::string& FamilyList, bool Bold) {
         const auto key = std::make_pair(FamilyList, Bold);
         auto found = FResolved.find(key);
-        if (found == FResolved.end())
+        if (found == FResolved.end()) {
+            // Each new family list costs fontconfig a search of every
+            // installed font; no sign uses more than a handful.
+            if (FResolved.size() >= kMaxFontFamilies)
+                Fail("çok fazla farklı yazı tipi ailesi (en fazla 64)");
             found = FResolved.emplace(key, ResolveFont(FamilyList, Bold)).first;
+        }
         return found->second;
     }
     const TFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold); }
@@ -457,6 +462,15 @@ TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache)
                 }
                 face = faces.Fallback;
                 index = FT_Get_Char_Index(face, code);
+            }
+            if (!span.Visible) {
+                // Hidden: it takes its room, as a renderer lays it out, and
+                // draws nothing.
+                const FT_Face room = index != 0 ? face : faces.Primary;
+                penX += fonts.Glyph(room, index).Advance * span.FontSize /
+                        static_cast<double>(room->units_per_EM);
+                previousFace = nullptr;
+                continue;
             }
             if (index == 0) {
                 // Nothing to draw: the character is reported, the rest of

@@ -14,6 +14,8 @@ namespace kandilor {
 
 inline constexpr const char* kTextConversionFailedPrefix = "Metin eğriye dönüştürülemedi: ";
 inline constexpr std::size_t kMaxTextCharacters = 10000;
+// Distinct font family lists (with weight) one drawing may ask for.
+inline constexpr std::size_t kMaxFontFamilies = 64;
 inline constexpr const char* kFallbackFontFamily = "DejaVu Sans";
 
 // Fonts and glyph outlines looked up once and kept: a family list and weight

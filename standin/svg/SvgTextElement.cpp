@@ -37,8 +37,9 @@ std::vector<double> LengthList(const pugi::xml_node& Element, const char* Name, 
 
 class TTextCollector {
 public:
-    TTextCollector(const TSvgNamespaces& Namespaces, const TSvgViewport& Viewport)
-        : FNamespaces(Namespaces), FViewport(Viewport) {}
+    TTextCollector(const TSvgNamespaces& Namespaces, const TSvgViewport& Viewport,
+                   const TSvgStyleSheet* Sheet)
+        : FNamespaces(Namespaces), FViewport(Viewport), FSheet(Sheet) {}
 
     void Element(const pugi::xml_node& Element, const TSvgStyle& Style, int Depth);
     std::vector<TSvgTextSpan> Finish();
@@ -50,6 +51,7 @@ private:
 
     const TSvgNamespaces& FNamespaces;
     TSvgViewport FViewport;
+    const TSvgStyleSheet* FSheet;
     std::vector<TPositionLevel> FLevels;
     std::vector<TSvgTextSpan> FSpans;
     std::size_t FCount = 0;
@@ -81,13 +83,15 @@ void TTextCollector::Emit(std::string_view Character, const TSvgStyle& Style) {
     const bool sameStyle = !FSpans.empty() && FSpans.back().FontFamily == Style.FontFamily &&
                            FSpans.back().FontSize == Style.FontSize &&
                            FSpans.back().FontWeight == Style.FontWeight &&
-                           FSpans.back().Anchor == Style.Anchor;
+                           FSpans.back().Anchor == Style.Anchor &&
+                           FSpans.back().Visible == Style.Visible;
     if (!sameStyle || x || y || dx || dy) {
         TSvgTextSpan span;
         span.FontFamily = Style.FontFamily;
         span.FontSize = Style.FontSize;
         span.FontWeight = Style.FontWeight;
         span.Anchor = Style.Anchor;
+        span.Visible = Style.Visible;
         span.HasX = x != nullptr;
         span.X = x ? *x : 0;
         span.HasY = y != nullptr;
@@ -158,7 +162,7 @@ void TTextCollector::Element(const pugi::xml_node& Element, const TSvgStyle& Sty
         if (name != "tspan" && name != "a") {
             throw ESvgSkip(std::string(kSvgSkipUnsupported) + ": " + std::string(name));
         }
-        const TSvgProperties properties(child);
+        const TSvgProperties properties(child, FSheet);
         if (properties.Hidden()) {
             continue;
         }
@@ -186,8 +190,9 @@ std::vector<TSvgTextSpan> TTextCollector::Finish() {
 
 std::vector<TSvgTextSpan> CollectSvgTextSpans(const pugi::xml_node& Element, const TSvgStyle& Style,
                                               const TSvgNamespaces& Namespaces,
-                                              const TSvgViewport& Viewport, int Depth) {
-    TTextCollector collector(Namespaces, Viewport);
+                                              const TSvgViewport& Viewport, int Depth,
+                                              const TSvgStyleSheet* Sheet) {
+    TTextCollector collector(Namespaces, Viewport, Sheet);
     collector.Element(Element, Style, Depth);
     return collector.Finish();
 }

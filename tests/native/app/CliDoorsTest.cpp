@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -96,15 +98,38 @@ TEST_F(CliDoors, PreviewReplacesAnOldFileWholeAndLeavesNoTemporary) {
 }
 
 TEST_F(CliDoors, FailedWriteHasItsOwnExitCode) {
-    for (const fs::path& target : {FFolder / "no-such-folder" / "p.svg", FFolder}) {
-        const TRun run = test::RunCliWith({FDrawing.string(), "--preview", target.string()});
-        EXPECT_EQ(run.Code, kCliWriteFailed) << target;
-        EXPECT_NE(run.Err.find("the preview could not be written: "), std::string::npos)
-            << run.Err;
-        // The estimate itself was made and printed.
-        EXPECT_NE(run.Out.find("victim.svg"), std::string::npos);
-    }
+    const fs::path target = FFolder / "no-such-folder" / "p.svg";
+    const TRun run = test::RunCliWith({FDrawing.string(), "--preview", target.string()});
+    EXPECT_EQ(run.Code, kCliWriteFailed);
+    EXPECT_NE(run.Err.find("the preview could not be written: "), std::string::npos) << run.Err;
+    // The estimate itself was made and printed.
+    EXPECT_NE(run.Out.find("victim.svg"), std::string::npos);
     ExpectFolderHolds({"victim.svg"});
+}
+
+TEST_F(CliDoors, OutputsThatAreNotRegularFilesAreNeverReplaced) {
+    // Renaming over a device, a pipe or a folder would replace it with a
+    // file: /dev/null for everyone on the machine.
+    const fs::path pipe = FFolder / "pipe.svg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, FFolder / "to-pipe.svg");
+    for (const fs::path& target : {pipe, FFolder / "to-pipe.svg", FFolder, fs::path("/dev/null")}) {
+        const TRun run = test::RunCliWith({FDrawing.string(), "--preview", target.string()});
+        EXPECT_EQ(run.Code, kCliUsageError) << target;
+        EXPECT_EQ(run.Out, "") << target;
+        EXPECT_NE(run.Err.find("is not a regular file"), std::string::npos) << run.Err;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(CliDoors, NamesFromTheFileStayOnTheirLine) {
+    const fs::path drawing = FFolder / "ids.svg";
+    std::ofstream(drawing) << "<svg width='10mm' height='10mm'><path d='M0 0 H5 V5 Z'/>"
+                              "<path id='a&#10;b&#27;[2J' d='Q'/></svg>";
+    const TRun run = test::RunCliWith({drawing.string()});
+    EXPECT_EQ(run.Err, "kandilor-cli: " + drawing.string() +
+                           ":1: path #a?b?[2J atlandı: geçersiz yol verisi, karakter 1\n");
 }
 
 TEST_F(CliDoors, DecimalSeparatorIsACommaOrAPoint) {

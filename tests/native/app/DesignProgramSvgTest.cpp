@@ -64,6 +64,7 @@ TEST(DesignProgramSvgParts, HiddenPartsAreListedButNotCounted) {
     }
     // display: none, whether written or from the sheet, is simply not there.
     EXPECT_EQ(hidden, (std::vector<std::pair<std::size_t, std::string>>{
+                          {2, std::string("1 ") + kSvgSheetRulesNotRead},
                           {9, "gizli (visibility: hidden)"},
                           {10, "gizli (visibility: hidden)"},
                           {11, "gizli (visibility: hidden)"},

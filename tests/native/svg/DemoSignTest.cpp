@@ -24,7 +24,11 @@ TEST(DemoSign, LoadsAsAShopSign) {
     EXPECT_EQ(document.Unit, kUnitMillimetre);
     EXPECT_EQ(document.PageWidth, 1200);
     EXPECT_EQ(document.PageHeight, 400);
-    EXPECT_TRUE(document.Skipped.empty());
+    // Only the bitmap, which the reader counts as skipped, is named.
+    ASSERT_EQ(document.Skipped.size(), 1u);
+    EXPECT_EQ(document.Skipped[0].Element, "image");
+    EXPECT_EQ(document.Skipped[0].Line, 7u);
+    EXPECT_TRUE(document.Skipped[0].Counted);
 
     std::vector<TSvgShapeType> types;
     for (const TSvgShape& shape : document.Shapes) {

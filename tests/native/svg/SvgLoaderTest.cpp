@@ -241,6 +241,7 @@ TEST(SvgShapes, EditorFileGivesTheTopLevelShapesInOrder) {
     ExpectNear(group.Members[0].Curve.SubPaths.at(0).Start, TSvgPoint{10, 180});
 
     EXPECT_EQ(document.Skipped, (std::vector<TSvgSkippedElement>{
+                                    {"image", "resim", "bitmap: ölçülecek vektör yolu yok", 29},
                                     {"foreignObject", "yabanci", "desteklenmeyen öğe", 34},
                                     {"path", "bos", "çizilecek bir şey yok", 37},
                                     {"path", "bozuk", "geçersiz yol verisi, karakter 11", 38}}));
