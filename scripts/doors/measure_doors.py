@@ -71,6 +71,23 @@ def make_inputs(folder):
         f'<g id="u{level}">' + f'<use href="#u{level - 1}"/>' * 10 + '</g>' for level in range(1, 11))
     add('use copies of copies (10^10 paths)', svg(
         '<defs><path id="u0" d="M0 0 H1 V1 Z"/>' + copies + '</defs><use href="#u10"/>'))
+    doubling = ''.join(
+        f'<g id="L{k}"><use href="#L{k - 1}"/><use href="#L{k - 1}"/></g>' for k in range(1, 21))
+    add('use copies of 300000 ignored children', svg(
+        '<defs><g id="L0"><rect width="1" height="1"/>' + '<desc/>' * 300000 + '</g>'
+        + doubling + '</defs><use href="#L20"/>'))
+    add('use copies of a 900 KB style', svg(
+        '<defs><g id="L0"><path style="' + 'fill:red;' * 100000 + '" d="M0 0h1v1z"/></g>'
+        + doubling + '</defs><use href="#L20"/>'))
+    add('200000 sheet rules on 200000 shapes', svg(
+        '<style>' + ''.join(f'.a.b{i}{{display:none}}' for i in range(200000)) + '</style>'
+        + '<rect class="a" width="1" height="1"/>' * 200000))
+    add('10000 font families in one text', svg(
+        '<rect width="5" height="5"/><text x="10" y="60">'
+        + ''.join(f'<tspan font-family="Yok{i}">A</tspan>' for i in range(10000)) + '</text>'))
+    add('model file of 3000000 empty shapes', (
+        'kandilor-standin-model 1\nmodel 1 0\ndocument "m" 3 3000000\n'
+        + 'shape 3 "" 0 0 0 0\n' * 3000000 + 'end\n').encode(), file_name='many.model')
     add('arc with radius 1e21', svg(
         '<path d="M 100 500 A 1e21 1e21 0 0 1 900 500 L 900 900 L 100 900 Z"/>'))
     add('SVG named .svg.bak', demo, file_name='demo.svg.bak')
