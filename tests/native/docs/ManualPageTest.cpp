@@ -39,9 +39,11 @@ std::string ManualPageText() {
     std::string text;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(".\\\"", 0) == 0) continue;
-        for (std::size_t at = line.find("\\-"); at != std::string::npos; at = line.find("\\-", at))
-            line.replace(at, 2, "-");
-        text += line + '\n';
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line.compare(i, 2, "\\-") == 0) ++i;
+            text += line[i];
+        }
+        text += '\n';
     }
     return text;
 }

@@ -62,20 +62,6 @@ std::string TrimBlanks(std::string text) {
     return text;
 }
 
-// The sentences of a status text: each counted part and the closing
-// sentence end in a full stop followed by one blank.
-std::vector<std::string> Sentences(const std::string& text) {
-    std::vector<std::string> sentences;
-    std::size_t start = 0;
-    for (std::size_t stop = text.find(". "); stop != std::string::npos;
-         stop = text.find(". ", start)) {
-        sentences.push_back(text.substr(start, stop + 1 - start));
-        start = stop + 2;
-    }
-    sentences.push_back(text.substr(start));
-    return sentences;
-}
-
 struct TSituation {
     const char* Name;
     TLedMode Mode;
@@ -107,6 +93,8 @@ std::vector<TSituation> Situations() {
     const TDrawing letterO = {{Square(0, 0, 100, 100), Square(25, 25, 75, 75)}};
     const TDrawing neon = {{OpenPath({{0, 0}, {12345.6, 0}}, 12345.6)}};
     const TDrawing openOnly = {{OpenPath({{0, 0}, {100, 0}}, 100)}};
+    // Closed, but without height: no row, no open path, nothing counted.
+    const TDrawing flat = {{test::Polygon({{0, 0}, {100, 0}}, true, 200)}};
     const TDrawing withOpen = {{Square(0, 0, 100, 100)}, {OpenPath({{0, 0}, {100, 0}}, 100)}};
     return {
         {"nothing read", lmModule, {}, "100", "100", "", "", "20", false},
@@ -122,13 +110,15 @@ std::vector<TSituation> Situations() {
         {"too many runs", lmModule, Selection(sign), "1000", "0,005", "", "", "20", false},
         {"strip O", lmStrip, Selection(letterO), "", "30", "", "", "20", false},
         {"module O", lmModule, Selection(letterO), "30", "30", "", "", "20", false},
-        {"neon", lmPath, Selection(neon, 2), "", "", "24", "9.6", "0", false},
+        {"neon", lmPath, Selection(neon), "", "", "24", "9.6", "0", false},
+        {"neon with skipped shapes", lmPath, Selection(neon, 2), "", "", "24", "9.6", "0", false},
         {"counted parts", lmModule, Selection(withOpen, 2), "100", "100", "", "", "20", false},
         {"open paths only", lmModule, Selection(openOnly), "100", "100", "", "", "20", false},
+        {"nothing to fill", lmModule, Selection(flat), "100", "100", "", "", "20", false},
     };
 }
 
-TRecalcResult Run(const TSituation& s) {
+TRecalcResult Recalc(const TSituation& s) {
     TRecalcInputs inputs(s.Mode, s.Selection);
     inputs.ModulePitchText = s.ModulePitch;
     inputs.RowPitchText = s.RowPitch;
@@ -151,6 +141,38 @@ std::vector<std::string> LayoutLimitMessages() {
     return {kTooManyRowsMessage, kTooManyModulesMessage, kTooManyRunsMessage};
 }
 
+// The closing sentences of the status line, each from a situation that has
+// nothing to count before it.
+std::vector<std::string> ClosingSentences() {
+    std::vector<std::string> closings;
+    for (const TSituation& s : Situations()) {
+        const std::string name = s.Name;
+        if (name == "worked example" || name == "neon" || name == "nothing to fill")
+            closings.push_back(Recalc(s).StatusText);
+    }
+    return closings;
+}
+
+// The counted parts standing before a closing sentence, each ending in a
+// full stop ("2 nesne okunamadı.").
+std::vector<std::string> CountedParts(const std::string& status,
+                                      const std::vector<std::string>& closings) {
+    std::vector<std::string> parts;
+    for (const std::string& closing : closings) {
+        if (status.size() <= closing.size() ||
+            status.compare(status.size() - closing.size(), closing.size(), closing) != 0)
+            continue;
+        const std::string counted = status.substr(0, status.size() - closing.size());
+        std::size_t start = 0;
+        for (std::size_t stop = counted.find(". "); stop != std::string::npos;
+             stop = counted.find(". ", start)) {
+            parts.push_back(counted.substr(start, stop + 1 - start));
+            start = stop + 2;
+        }
+    }
+    return parts;
+}
+
 // Every text the program can put before the user's eyes.
 std::set<std::string> ProgramTexts() {
     std::set<std::string> texts;
@@ -169,15 +191,15 @@ std::set<std::string> ProgramTexts() {
         for (std::string_view item : control.Items)
             texts.insert(std::string(item));
     }
+    const std::vector<std::string> closings = ClosingSentences();
     for (const TSituation& s : Situations()) {
-        const TRecalcResult r = Run(s);
+        const TRecalcResult r = Recalc(s);
         for (const std::string* text :
              {&r.PreviewTitle, &r.SelectionText, &r.QuantityText, &r.StatusText, &r.PowerText}) {
-            if (text->empty()) continue;
-            texts.insert(*text);
-            for (const std::string& sentence : Sentences(*text))
-                texts.insert(sentence);
+            if (!text->empty()) texts.insert(*text);
         }
+        for (const std::string& part : CountedParts(r.StatusText, closings))
+            texts.insert(part);
     }
     return texts;
 }
@@ -205,14 +227,14 @@ TEST(UserGuide, ExplainsEveryMessage) {
 
     // The fixed sentences of the summary, status and power lines, as the
     // recalculation writes them on its way to each result.
-    enum class TLine { Selection, Status, LastStatusSentence, Power };
+    enum class TLine { Selection, Status, Power };
     const std::pair<const char*, TLine> fixed[] = {
         {"nothing read", TLine::Selection},
         {"reading", TLine::Selection},
         {"bad pitch", TLine::Status},
-        {"worked example", TLine::LastStatusSentence},
-        {"neon", TLine::LastStatusSentence},
-        {"open paths only", TLine::LastStatusSentence},
+        {"worked example", TLine::Status},
+        {"neon", TLine::Status},
+        {"nothing to fill", TLine::Status},
         {"no supply values", TLine::Power},
         {"supply out of range", TLine::Power},
     };
@@ -221,11 +243,10 @@ TEST(UserGuide, ExplainsEveryMessage) {
         const auto s = std::find_if(situations.begin(), situations.end(),
                                     [&](const TSituation& x) { return x.Name == std::string(name); });
         ASSERT_NE(s, situations.end()) << name;
-        const TRecalcResult r = Run(*s);
+        const TRecalcResult r = Recalc(*s);
         switch (line) {
         case TLine::Selection: messages.push_back(r.SelectionText); break;
         case TLine::Status: messages.push_back(r.StatusText); break;
-        case TLine::LastStatusSentence: messages.push_back(Sentences(r.StatusText).back()); break;
         case TLine::Power: messages.push_back(r.PowerText); break;
         }
         EXPECT_FALSE(messages.back().empty()) << name;
@@ -237,7 +258,7 @@ TEST(UserGuide, ExplainsEveryMessage) {
 TEST(UserGuide, WorkedExamplesAreTheProgramsOwn) {
     // The sums the guide works through by hand, as the program gives them.
     for (const TSituation& s : Situations()) {
-        const TRecalcResult r = Run(s);
+        const TRecalcResult r = Recalc(s);
         if (std::string(s.Name) == "worked example") {
             EXPECT_EQ(r.QuantityText, "24 adet");
             EXPECT_EQ(r.Layout.Modules, 24);
@@ -251,7 +272,7 @@ TEST(UserGuide, WorkedExamplesAreTheProgramsOwn) {
 
 TEST(UserGuide, PictureItShowsIsShipped) {
     const std::string html = ReadFile(KANDILOR_USER_GUIDE);
-    const std::regex image(R"(<img src="([^"]+)")");
+    const std::regex image(R"re(<img src="([^"]+)")re");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(html, match, image));
     const std::string guide = KANDILOR_USER_GUIDE;
