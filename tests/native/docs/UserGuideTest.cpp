@@ -239,9 +239,10 @@ TEST(UserGuide, ExplainsEveryMessage) {
         {"supply out of range", TLine::Power},
     };
     const std::vector<TSituation> situations = Situations();
-    for (const auto& [name, line] : fixed) {
+    for (const auto& [situation, line] : fixed) {
+        const std::string name = situation;
         const auto s = std::find_if(situations.begin(), situations.end(),
-                                    [&](const TSituation& x) { return x.Name == std::string(name); });
+                                    [&](const TSituation& x) { return x.Name == name; });
         ASSERT_NE(s, situations.end()) << name;
         const TRecalcResult r = Recalc(*s);
         switch (line) {
