@@ -178,7 +178,16 @@ std::string CurrencyToString(TCurrency Value) {
     // Unsigned negation keeps the most negative value exact.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(Value.Scaled)
                                              : static_cast<std::uint64_t>(Value.Scaled);
+    // GCC 12 at -O3 inlines std::string's insert here and raises a false
+    // -Wrestrict alarm about the copy inside it; the two strings never overlap.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     const std::uint64_t fraction = magnitude % 10000;
     if (fraction == 0)
         return text;

@@ -1,5 +1,10 @@
-# Warnings are errors for every target of the project.
-add_compile_options(-Wall -Wextra -Wconversion -Wpedantic -Wshadow -Werror)
+# Strict warnings for every target of the project. Warnings become errors
+# where the presets and CI ask for it (KANDILOR_WERROR); a plain build by a
+# user or a packager, with a compiler we never saw, still builds.
+add_compile_options(-Wall -Wextra -Wconversion -Wpedantic -Wshadow)
+if(KANDILOR_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # float-cast-overflow is not part of GCC's "undefined" group; a NaN or
 # out-of-range double cast to an integer is exactly what must never happen.

@@ -31,7 +31,9 @@ set(CMAKE_RC_FLAGS_INIT "-DUNICODE -D_UNICODE")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags (C)")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags (C++)")
 
-set(KANDILOR_STATIC_RUNTIME "-static -static-libgcc -static-libstdc++")
+# No link time in the PE headers: the same commit links to the same bytes,
+# which the package's checksums rely on.
+set(KANDILOR_STATIC_RUNTIME "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${KANDILOR_STATIC_RUNTIME}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${KANDILOR_STATIC_RUNTIME}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${KANDILOR_STATIC_RUNTIME}")

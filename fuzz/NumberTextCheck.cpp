@@ -259,8 +259,18 @@ int DecimalExponent(long double Magnitude) {
 // enough (64-bit mantissa, wider range) to measure how far it lies.
 std::optional<long double> ReadShown(std::string Text, std::string_view Separator) {
     const std::size_t at = Text.find(Separator);
-    if (at != std::string::npos)
+    if (at != std::string::npos) {
+        // GCC 12 at -O3 inlines std::string's replace here and raises a false
+        // -Wrestrict alarm about the copy inside it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         Text.replace(at, Separator.size(), ".");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    }
     long double value = 0;
     const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
     if (error != std::errc{} || end != Text.data() + Text.size())

@@ -343,8 +343,18 @@ private:
 
     TRecord Expect(std::string_view Keyword, std::size_t Fields) {
         TRecord record = Next();
-        if (record.Tokens[0].Quoted || record.Tokens[0].Text != Keyword)
+        if (record.Tokens[0].Quoted || record.Tokens[0].Text != Keyword) {
+            // GCC 12 at -O3 inlines std::string's insert behind "..." + std::string and
+            // raises a false -Wrestrict alarm about the copy inside it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             Fail(record.Line, "'" + std::string(Keyword) + "' bekleniyordu");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        }
         if (record.Tokens.size() != Fields + 1)
             Fail(record.Line, "'" + std::string(Keyword) + "' satırında " + std::to_string(Fields) +
                                   " alan olmalı, " + std::to_string(record.Tokens.size() - 1) +

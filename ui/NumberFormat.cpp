@@ -54,7 +54,17 @@ TDigits RoundToDigits(TDigits Number, long Count) {
         while (i > 0 && Number.Digits[i - 1] == '9')
             --i;
         if (i == 0) {
+            // GCC 12 at -O3 inlines std::string's assignment here and raises a
+            // false -Wrestrict alarm about the copy inside it; a literal never
+            // overlaps the string's own buffer.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             Number.Digits = "1";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             ++Number.Exponent;
         } else {
             Number.Digits.resize(i);

@@ -8,6 +8,7 @@
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/PreviewSvg.h"
+#include "KandilorVersion.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
 #include "ui/Recalculation.h"
@@ -16,7 +17,7 @@ namespace kandilor {
 
 namespace {
 
-constexpr const char* kVersion = "kandilor-cli 1.0.0";
+constexpr const char* kVersion = "kandilor-cli " KANDILOR_VERSION;
 constexpr const char* kWindowFont = "Segoe UI";
 
 // The settings column as the window starts: profile 0 and its texts.

@@ -3,15 +3,32 @@
 
 #include <exception>
 #include <iostream>
+#include <string_view>
+
+#include "KandilorVersion.h"
 
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/OutputFile.h"
 #include "standin/StandinModelFile.h"
 
+namespace {
+
+constexpr const char* kUsage = "Usage: kandilor-standin-model IN.svg OUT.model\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "kandilor-standin-model " KANDILOR_VERSION "\n";
+        return 0;
+    }
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc != 3) {
-        std::cerr << "Usage: kandilor-standin-model IN.svg OUT.model\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::filesystem::path out = kandilor::PathFromUtf8(argv[2]);

@@ -153,9 +153,16 @@ int Drive(const std::wstring& exe, const std::wstring& picture) {
     std::fflush(stdout);
     SaveWindowPicture(form, picture);
 
+    // Closed as a user closes it: the program must end by itself, cleanly.
     PostMessageW(form, WM_CLOSE, 0, 0);
-    WaitForSingleObject(process.hProcess, 30000);
+    const DWORD waited = WaitForSingleObject(process.hProcess, 30000);
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hProcess);
+    if (waited != WAIT_OBJECT_0)
+        throw std::runtime_error("kandilor.exe did not end after its window was closed");
+    if (exitCode != 0)
+        throw std::runtime_error("kandilor.exe ended with exit code " + std::to_string(exitCode));
     return 0;
 }
 

@@ -30,7 +30,6 @@ constexpr const char* kWordFamily = "DejaVu Sans";
 constexpr double kWordSize = 230;   // mm; capitals stand some 168 mm tall
 constexpr double kBaseline = 245;   // mm from the top edge
 constexpr double kPageWidth = 1200; // mm
-constexpr double kPageHeight = 400;
 
 // One span of the word in bold, anchored at the origin, in SVG user space.
 TSvgText WordText(const std::string& Content) {

@@ -36,8 +36,17 @@ std::string SummaryOf(const TStandinModel& Model) {
     const TCorelSelection selection = ReadCorelSelection(corel);
     EXPECT_EQ(corel.LiveReferences(), 0);
     TRecalcInputs inputs(lmModule, selection);
+    // GCC 12 at -O3 inlines std::string's assignment here and raises a false
+    // -Wrestrict alarm about the copy inside it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     inputs.ModulePitchText = "5";
     inputs.RowPitchText = "5";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return RecalculateResults(inputs).SelectionText;
 }
 

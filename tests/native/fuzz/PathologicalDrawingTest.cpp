@@ -124,9 +124,18 @@ TStandinCurve Square(double X, double Y) {
 // Ten thousand 10 mm squares on a grid of 100 columns, 20 mm apart.
 std::vector<TStandinShape> TenThousandSquares() {
     std::vector<TStandinShape> shapes;
+    // GCC 12 at -O3 inlines std::string's insert behind "..." + std::string and
+    // raises a false -Wrestrict alarm about the copy inside it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int i = 0; i < 10000; ++i)
         shapes.push_back(
             StandinCurveShape("S" + std::to_string(i), Square(20.0 * (i % 100), 20.0 * (i / 100))));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return shapes;
 }
 

@@ -187,9 +187,18 @@ TEST(PathArcs, StayWithinToleranceOfTheEllipse) {
     };
     const TSvgPoint start = onEllipse(0.3);
     const TSvgPoint end = onEllipse(0.3 + 4.5);
+    // GCC 12 at -O3 inlines std::string's insert behind "..." + std::string and
+    // raises a false -Wrestrict alarm about the copy inside it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     const std::string data = "M" + std::to_string(start.X) + " " + std::to_string(start.Y) +
                              " A2000 700 30 1 1 " + std::to_string(end.X) + " " +
                              std::to_string(end.Y);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     const TParsed parsed = Parse(data, tolerance);
     ASSERT_FALSE(parsed.Error);
     const TSvgSubPath& subPath = parsed.Curve.SubPaths.at(0);
@@ -241,9 +250,18 @@ TEST(PathLengths, QuadraticMatchesItsClosedForm) {
     for (const auto& [p0, p1, p2] : {std::array<TSvgPoint, 3>{{{0, 0}, {50, 100}, {100, 0}}},
                                      std::array<TSvgPoint, 3>{{{0, 0}, {100, 3}, {7, 1}}},
                                      std::array<TSvgPoint, 3>{{{-5, 2}, {40, -80}, {60, 90}}}}) {
+        // GCC 12 at -O3 inlines std::string's insert behind "..." + std::string and
+        // raises a false -Wrestrict alarm about the copy inside it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         const std::string data = "M" + std::to_string(p0.X) + " " + std::to_string(p0.Y) + " Q" +
                                  std::to_string(p1.X) + " " + std::to_string(p1.Y) + " " +
                                  std::to_string(p2.X) + " " + std::to_string(p2.Y);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         const TParsed parsed = Parse(data);
         ASSERT_FALSE(parsed.Error);
         const double expected = QuadraticLength(p0, p1, p2);
