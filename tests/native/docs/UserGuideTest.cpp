@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "corel/CorelSelection.h"
+#include "corel/PointBudget.h"
 #include "geometry/LedGeometry.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "ui/ControlTable.h"
@@ -134,7 +135,7 @@ TRecalcResult Recalc(const TSituation& s) {
 // system's own words, which the guide describes rather than quotes.
 std::vector<std::string> ReaderMessages() {
     return {TrimBlanks(kCorelConnectFailedMessage), kCorelNoDocumentMessage,
-            kCorelNothingSelectedMessage, kCorelNoVectorPathMessage};
+            kCorelNothingSelectedMessage, kCorelNoVectorPathMessage, kTooManyPointsMessage};
 }
 
 std::vector<std::string> LayoutLimitMessages() {
