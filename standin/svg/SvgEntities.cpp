@@ -24,7 +24,14 @@ bool IsPredefined(std::string_view Name) {
 // Entity names quoted in messages are cut: a name is the file's content.
 std::string Shown(std::string_view Name) {
     constexpr std::size_t kShown = 40;
-    return "&" + std::string(Name.substr(0, kShown)) + (Name.size() > kShown ? "…" : "") + ";";
+    // Appended piece by piece: GCC 12 at -O3 takes "&" + std::string for an
+    // overlapping copy (a false -Wrestrict alarm).
+    std::string shown = "&";
+    shown += Name.substr(0, kShown);
+    if (Name.size() > kShown)
+        shown += "…";
+    shown += ';';
+    return shown;
 }
 
 struct TEntity {

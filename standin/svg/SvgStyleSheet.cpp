@@ -45,6 +45,16 @@ std::string WithoutComments(std::string_view Css) {
     return text;
 }
 
+// "#id" or ".class", built by appending: GCC 12 at -O3 takes
+// "x" + std::string for an overlapping copy (a false -Wrestrict alarm).
+std::string IndexKey(char Kind, std::string_view Name) {
+    std::string key;
+    key.reserve(Name.size() + 1);
+    key += Kind;
+    key += Name;
+    return key;
+}
+
 } // namespace
 
 std::size_t TSvgStyleSheet::Add(std::string_view Css) {
@@ -150,8 +160,8 @@ std::size_t TSvgStyleSheet::Add(std::string_view Css) {
                 ++passedOver;
                 continue;
             }
-            const std::string key = !selector.Id.empty()        ? "#" + selector.Id
-                                    : !selector.Classes.empty() ? "." + selector.Classes[0]
+            const std::string key = !selector.Id.empty()        ? IndexKey('#', selector.Id)
+                                    : !selector.Classes.empty() ? IndexKey('.', selector.Classes[0])
                                     : !selector.Element.empty() ? selector.Element
                                                                 : "*";
             std::vector<std::size_t>& keyed = FIndex[key];
@@ -228,9 +238,9 @@ std::optional<TSvgStyleSheet::TValue> TSvgStyleSheet::Get(std::string_view Prope
     }
     const TRule* best = nullptr;
     if (!Id.empty())
-        Consider("#" + std::string(Id), Property, Element, classes, Id, best);
+        Consider(IndexKey('#', Id), Property, Element, classes, Id, best);
     for (const std::string_view name : classes)
-        Consider("." + std::string(name), Property, Element, classes, Id, best);
+        Consider(IndexKey('.', name), Property, Element, classes, Id, best);
     Consider(std::string(Element), Property, Element, classes, Id, best);
     Consider("*", Property, Element, classes, Id, best);
     if (!best)
