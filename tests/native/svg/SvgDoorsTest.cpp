@@ -17,12 +17,7 @@ using test::MillimetreSvg;
 using test::ReadShapes;
 
 std::string LoadFailure(const std::string& Xml) {
-    try {
-        ParseSvgDocument(Xml, "a.svg");
-    } catch (const ESvgError& Error) {
-        return Error.what();
-    }
-    return "loaded";
+    return test::SvgLoadFailure(Xml);
 }
 
 const std::string kSquare = "<path d='M0 0 H10 V10 H0 Z'/>";

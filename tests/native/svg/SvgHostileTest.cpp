@@ -19,12 +19,7 @@ namespace {
 using test::MillimetreSvg;
 
 std::string LoadFailure(const std::string& Xml) {
-    try {
-        ParseSvgDocument(Xml, "a.svg");
-    } catch (const ESvgError& Error) {
-        return Error.what();
-    }
-    return "loaded";
+    return test::SvgLoadFailure(Xml);
 }
 
 std::string Failed(const char* Reason) {

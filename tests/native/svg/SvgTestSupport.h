@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "standin/svg/SvgErrors.h"
+#include "standin/svg/SvgLoader.h"
 #include "standin/svg/SvgModel.h"
 
 namespace kandilor {
@@ -28,6 +30,16 @@ inline std::string MillimetreSvg(const std::string& Body, int Width = 100, int H
     return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(Width) +
            "mm' height='" + std::to_string(Height) + "mm' viewBox='0 0 " + std::to_string(Width) +
            " " + std::to_string(Height) + "'>" + Body + "</svg>";
+}
+
+// The message of a load of Xml (named "a.svg") that must fail.
+inline std::string SvgLoadFailure(const std::string& Xml) {
+    try {
+        ParseSvgDocument(Xml, "a.svg");
+    } catch (const ESvgError& Error) {
+        return Error.what();
+    }
+    return "loaded";
 }
 
 // The shapes that hold geometry: placeholders of unread parts left out.
