@@ -1,4 +1,5 @@
 #include "app/cli/DrawingReader.h"
+#include "app/cli/Utf8Path.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -37,20 +38,11 @@ TDrawingKind KindOf(std::string_view Content) {
     return TDrawingKind::Unknown;
 }
 
-std::string PathText(const std::filesystem::path& Path) {
-    const std::u8string text = Path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 [[noreturn]] void Fail(const std::string& File, const std::string& Reason) {
     throw ECorelSelectionError(kDrawingReadFailedPrefix + File + ": " + Reason);
 }
 
 } // namespace
-
-std::filesystem::path PathFromUtf8(const std::string& Utf8) {
-    return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
-}
 
 TDrawingFile LoadDrawingFile(const std::string& File) {
     const std::filesystem::path path = PathFromUtf8(File);
@@ -78,7 +70,7 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
         std::string_view text = content;
         if (StartsWith(text, "\xEF\xBB\xBF"))
             text.remove_prefix(3);
-        return TDrawingFile{ReadStandinModel(text, PathText(path)), {}};
+        return TDrawingFile{ReadStandinModel(text, Utf8FromPath(path)), {}};
     }
     case TDrawingKind::Unknown:
         break;

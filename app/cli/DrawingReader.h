@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/Utf8Path.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinModel.h"
 
 namespace kandilor {
-
-// A UTF-8 file name as a path; on Windows a plain char path would be read
-// in the ANSI code page and miss every non-ASCII name.
-std::filesystem::path PathFromUtf8(const std::string& Utf8);
 
 // A part of a drawing file that did not become geometry, and why.
 struct TSkippedPart {

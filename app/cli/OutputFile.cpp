@@ -1,4 +1,5 @@
 #include "app/cli/OutputFile.h"
+#include "app/cli/Utf8Path.h"
 
 #include <cstdint>
 #include <random>
@@ -7,11 +8,6 @@
 namespace kandilor {
 
 namespace {
-
-std::string PathText(const std::filesystem::path& Path) {
-    const std::u8string text = Path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // A name no one else is likely to pick; the exclusive creation still
 // refuses it if someone did.
@@ -44,7 +40,7 @@ bool IsReplaceableOutput(const std::filesystem::path& File) {
 void WriteOutputFile(const std::filesystem::path& File, std::string_view Content) {
     std::error_code error;
     if (!IsReplaceableOutput(File))
-        throw EOutputFileError(PathText(File) + ": not a regular file");
+        throw EOutputFileError(Utf8FromPath(File) + ": not a regular file");
     for (unsigned attempt = 0; attempt < 8; ++attempt) {
         const std::filesystem::path temporary = TemporaryBeside(File, attempt);
         try {
@@ -55,7 +51,7 @@ void WriteOutputFile(const std::filesystem::path& File, std::string_view Content
             throw;
         }
     }
-    throw EOutputFileError(PathText(File) + ": no free temporary name in its folder");
+    throw EOutputFileError(Utf8FromPath(File) + ": no free temporary name in its folder");
 }
 
 } // namespace kandilor

@@ -8,18 +8,14 @@
 #include <unistd.h>
 
 #include "app/cli/OutputFile.h"
+#include "app/cli/Utf8Path.h"
 
 namespace kandilor {
 
 namespace {
 
-std::string PathText(const std::filesystem::path& Path) {
-    const std::u8string text = Path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 [[noreturn]] void Fail(const std::filesystem::path& File, int Error) {
-    throw EOutputFileError(PathText(File) + ": " + std::strerror(Error));
+    throw EOutputFileError(Utf8FromPath(File) + ": " + std::strerror(Error));
 }
 
 class TDescriptor {

@@ -9,9 +9,8 @@
 namespace kandilor {
 
 TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& File) {
-    const std::u8string name = PathFromUtf8(File).filename().u8string();
     const TSvgDocument document =
-        ParseSvgDocument(Content, std::string(name.begin(), name.end()), File);
+        ParseSvgDocument(Content, Utf8FromPath(PathFromUtf8(File).filename()), File);
     TDrawingFile drawing{StandinModelFromSvg(document), {}};
     for (const TSvgSkippedElement& skipped : document.Skipped)
         drawing.SkippedParts.push_back(TSkippedPart{skipped.Element, skipped.Id, skipped.Line,

@@ -261,10 +261,6 @@ bool IsContainer(std::string_view Name) {
     return Name == "g" || Name == "a" || Name == "switch" || Name == "svg" || Name == "use";
 }
 
-std::string Lower(std::string_view Text) {
-    return SvgLowerAscii(Text);
-}
-
 // Every element below Root, depth first, without recursion: files may nest
 // deeper than the stack.
 template <typename TVisit> void ForEachElement(const pugi::xml_node& Root, TVisit&& Visit) {
@@ -291,7 +287,7 @@ bool MeetsSwitchConditions(const pugi::xml_node& Element) {
         return false;
     }
     if (const pugi::xml_attribute languages = Element.attribute("systemLanguage")) {
-        const std::string list = Lower(languages.value());
+        const std::string list = SvgLowerAscii(languages.value());
         std::size_t at = 0;
         while (at <= list.size()) {
             std::size_t comma = list.find(',', at);
@@ -471,7 +467,7 @@ void TSvgWalker::ReadStyleSheets(const pugi::xml_node& Root) {
         std::string_view name(Node.name());
         name = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
         const std::string_view type = TrimSvgSpaces(Node.attribute("type").value());
-        if (name != "style" || !(type.empty() || Lower(type) == "text/css")) {
+        if (name != "style" || !(type.empty() || SvgLowerAscii(type) == "text/css")) {
             return;
         }
         std::string css;
@@ -683,7 +679,7 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         // Hidden by the designer: not part of the sign, but listed.
         const std::optional<std::string_view> visibility = properties.Get("visibility");
         Hide(Element, kSvgHiddenPrefix +
-                          (visibility && Lower(*visibility) == "collapse" ? std::string("collapse")
+                          (visibility && SvgLowerAscii(*visibility) == "collapse" ? std::string("collapse")
                                                                           : std::string("hidden")) +
                           ")");
         return;
@@ -703,15 +699,13 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         if (members.empty()) {
             return; // CorelDRAW keeps no empty group
         }
-        // A use placing one shape is that shape, named by the use.
-        if (Name == "use" && members.size() == 1 && members[0].Type != shGroup) {
+        // A use placing one shape is that shape, named by the use; one
+        // placing a group is that group, unless the use names it.
+        if (Name == "use" && members.size() == 1 &&
+            (members[0].Type != shGroup || shape.Name.empty())) {
             if (!shape.Name.empty()) {
                 members[0].Name = shape.Name;
             }
-            Shapes.push_back(std::move(members[0]));
-            return;
-        }
-        if (Name == "use" && members.size() == 1 && shape.Name.empty()) {
             Shapes.push_back(std::move(members[0]));
             return;
         }

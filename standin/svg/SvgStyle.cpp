@@ -16,10 +16,6 @@ std::string_view AttributeName(const pugi::xml_attribute& Attribute) {
     return std::string_view(Attribute.name());
 }
 
-std::string Lower(std::string_view Text) {
-    return SvgLowerAscii(Text);
-}
-
 } // namespace
 
 std::string SvgLowerAscii(std::string_view Text) {
@@ -89,7 +85,7 @@ TSvgProperties::TSvgProperties(const pugi::xml_node& Element, const TSvgStyleShe
             if (value.ends_with("!important")) {
                 value = TrimSvgSpaces(value.substr(0, value.size() - std::strlen("!important")));
             }
-            FDeclarations.emplace_back(Lower(name), std::string(value));
+            FDeclarations.emplace_back(SvgLowerAscii(name), std::string(value));
         }
         declaration.clear();
     };
@@ -141,7 +137,7 @@ std::optional<std::string_view> TSvgProperties::Get(std::string_view Name) const
 
 bool TSvgProperties::Hidden() const {
     const std::optional<std::string_view> display = Get("display");
-    return display && Lower(*display) == "none";
+    return display && SvgLowerAscii(*display) == "none";
 }
 
 namespace {
@@ -155,7 +151,7 @@ double ParseFontSize(std::string_view Value, double Parent) {
         {"xx-small", 9}, {"x-small", 10}, {"small", 13},    {"medium", 16},
         {"large", 18},   {"x-large", 24}, {"xx-large", 32},
     };
-    const std::string lower = Lower(Value);
+    const std::string lower = SvgLowerAscii(Value);
     for (const TKeyword& keyword : kKeywords) {
         if (lower == keyword.Name) {
             return keyword.Size;
@@ -185,7 +181,7 @@ double ParseFontSize(std::string_view Value, double Parent) {
 }
 
 std::int32_t ParseFontWeight(std::string_view Value, std::int32_t Parent) {
-    const std::string lower = Lower(Value);
+    const std::string lower = SvgLowerAscii(Value);
     if (lower == "normal") {
         return 400;
     }
@@ -206,7 +202,7 @@ std::int32_t ParseFontWeight(std::string_view Value, std::int32_t Parent) {
 }
 
 TSvgTextAnchor ParseAnchor(std::string_view Value) {
-    const std::string lower = Lower(Value);
+    const std::string lower = SvgLowerAscii(Value);
     if (lower == "start") {
         return taStart;
     }
@@ -220,7 +216,7 @@ TSvgTextAnchor ParseAnchor(std::string_view Value) {
 }
 
 bool IsInherit(std::string_view Value) {
-    return Lower(Value) == "inherit";
+    return SvgLowerAscii(Value) == "inherit";
 }
 
 } // namespace
@@ -244,7 +240,7 @@ TSvgStyle InheritSvgStyle(const TSvgStyle& Parent, const pugi::xml_node& Element
         style.Anchor = ParseAnchor(*anchor);
     }
     if (const auto visibility = Properties.Get("visibility")) {
-        const std::string value = Lower(*visibility);
+        const std::string value = SvgLowerAscii(*visibility);
         if (value == "hidden" || value == "collapse") {
             style.Visible = false;
         } else if (value == "visible") {

@@ -6,16 +6,12 @@
 #include <algorithm>
 
 #include "app/cli/OutputFile.h"
+#include "app/cli/Utf8Path.h"
 #include "automation/com/Utf16.h"
 
 namespace kandilor {
 
 namespace {
-
-std::string PathText(const std::filesystem::path& Path) {
-    const std::u8string text = Path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 [[noreturn]] void Fail(const std::filesystem::path& File, DWORD Error) {
     wchar_t* text = nullptr;
@@ -28,7 +24,7 @@ std::string PathText(const std::filesystem::path& Path) {
     while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
                                reason.back() == L' ' || reason.back() == L'.'))
         reason.pop_back();
-    throw EOutputFileError(PathText(File) + ": " +
+    throw EOutputFileError(Utf8FromPath(File) + ": " +
                            (reason.empty() ? "error " + std::to_string(Error)
                                            : Utf16ToUtf8(reason)));
 }
