@@ -1,4 +1,5 @@
 #include "geometry/LedGeometry.h"
+#include "geometry/LedLetters.h"
 
 #include <ostream>
 #include <utility>
@@ -39,22 +40,53 @@ TBoundsMm DrawingBounds(const TDrawing& Drawing) {
     return result;
 }
 
-TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
-                       double RowPitch) {
+namespace {
+
+TLedLayout Build(const TDrawing& drawing, TLedMode mode, double modulePitch, double rowPitch,
+                 std::vector<TLedLetter>* letters) {
     TLedLayout layout;
-    if (Mode == lmPath) {
-        for (const TShape& shape : Drawing)
-            for (const TContour& contour : shape) layout.Meters = contour.LengthMm / 1000 + layout.Meters;
+    if (mode == lmPath) {
+        for (std::size_t s = 0; s < drawing.size(); ++s) {
+            for (std::size_t c = 0; c < drawing[s].size(); ++c) {
+                const TContour& contour = drawing[s][c];
+                layout.Meters = contour.LengthMm / 1000 + layout.Meters;
+                if (letters) {
+                    TLedLetter item;
+                    item.Shape = s;
+                    item.Contour = c;
+                    item.Bounds = contour.Bounds;
+                    item.Meters = contour.LengthMm / 1000;
+                    letters->push_back(item);
+                }
+            }
+        }
         return layout;
     }
     // "Not greater than zero" rather than "at most zero", so that a NaN
     // spacing is refused here instead of reaching the row and module counts.
-    if (!(RowPitch > 0) || (Mode == lmModule && !(ModulePitch > 0)))
+    if (!(rowPitch > 0) || (mode == lmModule && !(modulePitch > 0)))
         throw EArgumentException(kPitchesNotPositiveMessage);
 
     std::vector<TLedRun> runs;
-    for (const TShape& shape : Drawing) FillShape(shape, Mode, ModulePitch, RowPitch, runs, layout);
+    for (std::size_t s = 0; s < drawing.size(); ++s)
+        FillShape(drawing[s], s, mode, modulePitch, rowPitch, runs, layout, letters);
     layout.Runs = std::move(runs);
+    return layout;
+}
+
+} // namespace
+
+TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
+                       double RowPitch) {
+    return Build(Drawing, Mode, ModulePitch, RowPitch, nullptr);
+}
+
+TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
+                       double RowPitch, std::vector<TLedLetter>& Letters) {
+    // Nothing of a failed layout is kept, the letters neither.
+    std::vector<TLedLetter> letters;
+    TLedLayout layout = Build(Drawing, Mode, ModulePitch, RowPitch, &letters);
+    Letters = std::move(letters);
     return layout;
 }
 

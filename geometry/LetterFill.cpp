@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "geometry/LedGeometry.h"
+#include "geometry/LedLetters.h"
 #include "geometry/ParentSearch.h"
 #include "geometry/RowSweep.h"
 
@@ -89,8 +90,10 @@ struct TCounters {
 };
 
 // Pairs the sorted crossings of one row into runs and counts them.
+// The letter's own counts are kept beside the layout's, added in the same
+// order.
 void LayRuns(const std::vector<double>& crossings, double y, TLedMode mode, double modulePitch,
-             std::vector<TLedRun>& runs, TLedLayout& layout) {
+             std::vector<TLedRun>& runs, TLedLayout& layout, TLedLetter& letter) {
     for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
         const double len = crossings[c + 1] - crossings[c];
         if (!(len > 0.000001))
@@ -101,8 +104,10 @@ void LayRuns(const std::vector<double>& crossings, double y, TLedMode mode, doub
                 throw ERangeError(kTooManyModulesMessage);
             run.ModuleCount = CountFor(len / modulePitch);
             layout.Modules += run.ModuleCount;
+            letter.Modules += run.ModuleCount;
         } else {
             layout.Meters = len / 1000 + layout.Meters;
+            letter.Meters = len / 1000 + letter.Meters;
         }
         if (runs.size() >= kMaxRuns)
             throw ERangeError(kTooManyRunsMessage);
@@ -156,6 +161,12 @@ bool ContainsContour(const TContour& Outer, const TContour& Inner, std::vector<d
 
 void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double RowPitch,
                std::vector<TLedRun>& Runs, TLedLayout& Layout) {
+    FillShape(Shape, 0, Mode, ModulePitch, RowPitch, Runs, Layout, nullptr);
+}
+
+void FillShape(const TShape& Shape, std::size_t ShapeIndex, TLedMode Mode, double ModulePitch,
+               double RowPitch, std::vector<TLedRun>& Runs, TLedLayout& Layout,
+               std::vector<TLedLetter>* Letters) {
     for (const TContour& contour : Shape)
         if (!contour.Closed)
             ++Layout.SkippedOpenPaths;
@@ -189,6 +200,12 @@ void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double Ro
 
         // The body first, then its direct counters in contour order: the
         // order in which the crossings reach the sort.
+        TLedLetter letter;
+        letter.Shape = ShapeIndex;
+        letter.Contour = i;
+        letter.Bounds = body.Bounds;
+        letter.FirstRun = Runs.size();
+
         sweep.Clear();
         sweep.AddContour(body);
         for (std::size_t c = counters.Start[i]; c < counters.Start[i + 1]; ++c)
@@ -199,8 +216,11 @@ void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double Ro
             crossings.clear();
             sweep.AddCrossings(y, crossings);
             std::sort(crossings.begin(), crossings.end());
-            LayRuns(crossings, y, Mode, ModulePitch, Runs, Layout);
+            LayRuns(crossings, y, Mode, ModulePitch, Runs, Layout, letter);
         }
+        letter.RunCount = Runs.size() - letter.FirstRun;
+        if (Letters)
+            Letters->push_back(letter);
     }
 }
 

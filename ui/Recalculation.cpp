@@ -40,17 +40,16 @@ std::optional<double> ReadPitch(const std::string& Text) {
 
 } // namespace
 
-void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result) {
-    RecalculateResults(Inputs, Result, BuildLayout);
-}
+namespace {
 
-void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
-                        TLayoutBuilder Build) {
+// Build empty: the product's BuildLayout, which also gives the letters.
+void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuilder Build) {
     const TCorelSelection& selection = Inputs.Selection;
     const std::string_view separator = Inputs.DecimalSeparator;
 
     Result.HasLayout = false;
     Result.Layout = TLedLayout{};
+    Result.Letters.clear();
     Result.QuantityText = kNoResult;
     Result.PowerText.clear();
     Result.StatusText.clear();
@@ -92,7 +91,11 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
     // Only the size limits are an expected outcome here; the argument error
     // cannot happen after the pitch checks and is left to the caller.
     try {
-        Result.Layout = Build(selection.Drawing, Inputs.Mode, modulePitch, rowPitch);
+        if (Build)
+            Result.Layout = Build(selection.Drawing, Inputs.Mode, modulePitch, rowPitch);
+        else
+            Result.Layout =
+                BuildLayout(selection.Drawing, Inputs.Mode, modulePitch, rowPitch, Result.Letters);
     } catch (const ERangeError& error) {
         Result.StatusText = error.what();
         return;
@@ -145,6 +148,17 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
     }
     Result.PowerText = FormatText(
         kPowerPattern, {supply->Load, voltage, supply->Current, supply->Rating}, separator);
+}
+
+} // namespace
+
+void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result) {
+    Recalculate(Inputs, Result, nullptr);
+}
+
+void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
+                        TLayoutBuilder Build) {
+    Recalculate(Inputs, Result, Build);
 }
 
 TRecalcResult RecalculateResults(const TRecalcInputs& Inputs) {

@@ -9,6 +9,7 @@
 
 #include "corel/CorelSelection.h"
 #include "geometry/LedGeometry.h"
+#include "geometry/LedLetters.h"
 
 namespace kandilor {
 
@@ -35,6 +36,9 @@ struct TRecalcResult {
     TLedLayout Layout;
     // True only when Layout holds this run's BuildLayout result.
     bool HasLayout = false;
+    // The layout letter by letter, from the same fill; empty without a
+    // layout, and when a benchmark's builder made the layout.
+    std::vector<TLedLetter> Letters;
     std::string PreviewTitle;  // PreviewTitleLabel
     std::string SelectionText; // SelectionLabel
     std::string QuantityText;  // QuantityLabel

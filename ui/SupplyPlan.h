@@ -1,0 +1,98 @@
+#pragma once
+// Which power supplies to buy and which letters go on which. Every letter
+// goes whole onto one supply; a letter too heavy for the largest supply is
+// split by rows over several and marked so. No supply carries more than its
+// rating divided by (1 + reserve / 100). The plan uses as few supplies as it
+// can and, among plans with that many, the smallest total rating: exactly
+// for up to kExactPlanItems loads, by first-fit decreasing with local
+// improvement above that.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/LedGeometry.h"
+#include "geometry/LedLetters.h"
+
+namespace kandilor {
+
+// A common series of constant-voltage LED supplies, in watts, offered in
+// the same ratings at 5, 12 and 24 V by the usual makers.
+inline const std::vector<double> kDefaultSupplyRatings{60, 100, 150, 200, 300, 350, 400};
+
+inline constexpr std::size_t kExactPlanItems = 15;
+inline constexpr std::size_t kMaxPlanSupplies = 10000;
+inline constexpr std::size_t kMaxSupplyRatings = 64;
+inline constexpr double kMaxSupplyRating = 10'000'000;
+
+enum class TPlanMethod : std::uint8_t {
+    Exact,     // every partition weighed (dynamic programming over subsets)
+    Heuristic, // first-fit decreasing, then improved pairwise
+};
+
+// One load on a supply: a whole letter (Parts 1) or piece Part of Parts.
+struct TPlanItem {
+    std::size_t Letter = 0; // index into the letters
+    std::int32_t Part = 1;
+    std::int32_t Parts = 1;
+    std::int64_t Modules = 0; // module mode
+    double Meters = 0;        // strip and path mode
+    double Load = 0;          // watts, without the reserve
+    friend bool operator==(const TPlanItem&, const TPlanItem&) = default;
+};
+
+struct TPlanSupply {
+    double Rating = 0;              // watts
+    double Load = 0;                // watts on it, without the reserve
+    std::vector<std::size_t> Items; // into TSupplyPlan::Items, in letter order
+    friend bool operator==(const TPlanSupply&, const TPlanSupply&) = default;
+};
+
+struct TSupplyPlan {
+    std::vector<TPlanItem> Items;     // in letter order, pieces in row order
+    std::vector<TPlanSupply> Supplies; // largest rating first, then by first letter
+    TPlanMethod Method = TPlanMethod::Exact;
+    double TotalRating = 0;
+};
+
+// A plan, or the reason there is none (one of the messages below).
+struct TSupplyPlanResult {
+    std::optional<TSupplyPlan> Plan;
+    std::string Message;
+};
+
+inline constexpr const char* kPlanPieceTooLargeMessage =
+    "Trafo planı yapılamadı: en büyük trafo tek bir modülü bile taşımıyor.";
+inline constexpr const char* kPlanTooManySuppliesMessage =
+    "Trafo planı yapılamadı: 10000’den fazla trafo gerekiyor. Daha büyük trafolar girin.";
+
+// Ratings sorted, without duplicates, checked: each greater than zero and at
+// most kMaxSupplyRating, at most kMaxSupplyRatings of them. Empty when the
+// list cannot be used.
+std::optional<std::vector<double>> NormalizeSupplyRatings(const std::vector<double>& Ratings);
+
+// The plan for the letters of Layout. Consumption is watts per module
+// (module mode) or per metre, Reserve percent, both already checked as the
+// recalculation checks them (greater than zero, not negative). Letters that
+// draw nothing need no supply and are left out. Ratings as returned by
+// NormalizeSupplyRatings.
+TSupplyPlanResult PlanSupplies(const TLedLayout& Layout, const std::vector<TLedLetter>& Letters,
+                               TLedMode Mode, double Consumption, double Reserve,
+                               const std::vector<double>& Ratings);
+
+// The packing itself, for tests and benchmarks: bins of Ratings for Loads,
+// each bin's load at most its rating / (1 + Reserve / 100). Every load must
+// fit the largest rating. Bins hold indices into Loads.
+struct TPacking {
+    std::vector<TPlanSupply> Bins;
+    TPlanMethod Method = TPlanMethod::Exact;
+};
+TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& Ratings,
+                   double Reserve);
+
+// Whether Load may go on a supply of Rating with Reserve percent kept free.
+bool LoadFits(double Load, double Rating, double Reserve);
+
+} // namespace kandilor
