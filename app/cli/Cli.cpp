@@ -8,6 +8,7 @@
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/PreviewSvg.h"
+#include "app/cli/ReportFile.h"
 #include "KandilorVersion.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
@@ -216,6 +217,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             << " is not a regular file and is never replaced\n";
         return kCliUsageError;
     }
+    if (const int refused = RefuseReportFile(options, Err); refused != kCliOk) return refused;
 
     TInputTexts texts;
     if (options.Profile) ChooseProfile(texts, *options.Profile);
@@ -282,6 +284,10 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             return kCliWriteFailed;
         }
     }
+    if (options.ReportFile)
+        return WriteReportFile(options, Platform, selection, result,
+                               BuildEstimate(inputs, result, kDefaultSupplyRatings),
+                               inputs.DecimalSeparator, Err);
     return kCliOk;
 }
 

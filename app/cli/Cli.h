@@ -23,6 +23,8 @@ struct TCliPlatform {
     // Loads a drawing file as the stand-in CorelDRAW serves it; raises with
     // a message naming the file. The reader then reads it through the stand-in.
     std::function<TDrawingFile(const std::string& File)> LoadDrawing;
+    // Today's date on the estimate sheet, "16.12.2026"; unset, the local date.
+    std::function<std::string()> Today;
 };
 
 // Exit codes.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/cli/ReportFile.h"
 #include "ui/LedProfiles.h"
 
 namespace kandilor {
@@ -20,6 +21,7 @@ const char* const kCliUsage =
     "  --json                 one JSON object instead of text lines\n"
     "  --preview FILE.svg     also write the preview as the window paints it\n"
     "  --preview-size WxH     the preview box in pixels (default 667x317)\n"
+    "  --report FILE.pdf      also write the estimate sheet, one A4 page (or FILE.png)\n"
     "  --help, --version\n"
     "\n"
     "Exit codes: 0 done; 1 the read failed (the texts show its message); 2 bad usage\n"
@@ -98,6 +100,12 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             if (!value(text)) return result;
             if (!ParseSize(*text, o.PreviewWidth, o.PreviewHeight)) {
                 result.Error = "--preview-size takes WIDTHxHEIGHT in pixels, e.g. 667x317";
+                return result;
+            }
+        } else if (arg == "--report") {
+            if (!value(o.ReportFile)) return result;
+            if (!SheetFormatOf(*o.ReportFile)) {
+                result.Error = "--report takes FILE.pdf or FILE.png";
                 return result;
             }
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -21,6 +21,7 @@ struct TCliOptions {
     std::optional<std::string> PreviewFile;
     std::int32_t PreviewWidth = 667; // the preview box at the window's start size
     std::int32_t PreviewHeight = 317;
+    std::optional<std::string> ReportFile; // the estimate sheet, .pdf or .png
     bool Help = false;
     bool Version = false;
     std::optional<std::string> Drawing; // an SVG file; none reads the live selection

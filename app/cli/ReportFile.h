@@ -1,0 +1,47 @@
+#pragma once
+// kandilor-cli --report FILE.pdf|FILE.png: the estimate sheet written beside
+// the texts, under the same rules as every output file: refused before
+// anything is read when it would replace the drawing, the preview file or
+// something that is not a regular file; never written after a failed read.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/cli/Cli.h"
+#include "app/cli/CliOptions.h"
+#include "app/cli/EstimateSheet.h"
+#include "ui/Estimate.h"
+#include "ui/Recalculation.h"
+
+namespace kandilor {
+
+// The format a file name asks for: .pdf or .png, in any case.
+std::optional<TSheetFormat> SheetFormatOf(std::string_view FileName);
+
+// kCliOk, or kCliUsageError after saying on Err why the report file is
+// refused (or that this build cannot draw the sheet).
+int RefuseReportFile(const TCliOptions& Options, std::ostream& Err);
+
+// "16.12.2026".
+std::string DateText(int Day, int Month, int Year);
+std::string LocalDateText();
+
+inline constexpr const char* kSheetTitle = "LED tahmini";
+
+// What the sheet shows of one estimate, the preview planned for the sheet's
+// box with the letters numbered as in the letter table.
+TSheetContent SheetContentOf(const TCorelSelection& Selection, const TRecalcResult& Result,
+                             const TEstimate& Estimate, std::string_view DecimalSeparator,
+                             const std::string& Date);
+
+// Draws and writes the sheet to Options.ReportFile; kCliOk, or
+// kCliWriteFailed after saying why on Err. The date is the platform's
+// Today, or the local date.
+int WriteReportFile(const TCliOptions& Options, const TCliPlatform& Platform,
+                    const TCorelSelection& Selection, const TRecalcResult& Result,
+                    const TEstimate& Estimate, std::string_view DecimalSeparator,
+                    std::ostream& Err);
+
+} // namespace kandilor
