@@ -51,7 +51,7 @@ struct TPlanSupply {
 };
 
 struct TSupplyPlan {
-    std::vector<TPlanItem> Items;     // in letter order, pieces in row order
+    std::vector<TPlanItem> Items;      // in letter order, pieces in row order
     std::vector<TPlanSupply> Supplies; // largest rating first, then by first letter
     TPlanMethod Method = TPlanMethod::Exact;
     double TotalRating = 0;
