@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -199,6 +200,7 @@ void DrawPreviewPlan(cairo_t* Cr, const TPreviewPlan& Plan) {
                     if (o.Points.empty())
                         return;
                     // A pen runs through pixel centres, as GDI's does.
+                    cairo_new_path(Cr);
                     cairo_move_to(Cr, o.Points[0].X + 0.5, o.Points[0].Y + 0.5);
                     for (std::size_t i = 1; i < o.Points.size(); ++i)
                         cairo_line_to(Cr, o.Points[i].X + 0.5, o.Points[i].Y + 0.5);
@@ -210,6 +212,7 @@ void DrawPreviewPlan(cairo_t* Cr, const TPreviewPlan& Plan) {
                     const double ry = (o.Box.Bottom - o.Box.Top) / 2.0;
                     if (rx <= 0 || ry <= 0)
                         return;
+                    cairo_new_path(Cr);
                     cairo_save(Cr);
                     cairo_translate(Cr, o.Box.Left + rx, o.Box.Top + ry);
                     cairo_scale(Cr, rx, ry);
@@ -250,6 +253,8 @@ void DrawLabels(cairo_t* Cr, const std::vector<TSheetLabel>& Labels, double Left
         if (covers)
             continue;
         placed.push_back({x, y, r});
+        // Text leaves a current point, which an arc would join with a line.
+        cairo_new_path(Cr);
         cairo_arc(Cr, x, y, r, 0, 2 * std::numbers::pi);
         cairo_set_source_rgba(Cr, 1, 1, 1, 0.92);
         cairo_fill_preserve(Cr);
@@ -262,7 +267,7 @@ void DrawLabels(cairo_t* Cr, const std::vector<TSheetLabel>& Labels, double Left
 }
 
 // A cell that reads as a number with at most one unit after it ("12",
-// "1,44 m", "150 W", "—"), so its column is right-aligned.
+// "1,44", "150 W", "—"), so its column is right-aligned.
 bool IsNumberCell(const std::string& Cell) {
     if (Cell == "—")
         return true;
@@ -278,10 +283,12 @@ bool IsNumberCell(const std::string& Cell) {
         return true;
     if (Cell[i] != ' ')
         return false;
-    return Cell.find(' ', i + 1) == std::string::npos && Cell.find(',', i + 1) == std::string::npos;
+    // A unit, not a list of numbers ("1, 2, 4").
+    return Cell.find_first_of(" ,0123456789", i + 1) == std::string::npos;
 }
 
 double RowHeight(double Size) { return Size * 1.6; }
+double ContinuationHeight(double Size) { return Size * 1.25; }
 
 std::size_t BodyRows(const TSheetTable& Table) {
     const std::size_t fixed = 1 + (Table.HasTotals ? 1 : 0);
@@ -295,16 +302,59 @@ std::size_t ColumnCount(const TSheetTable& Table) {
     return columns;
 }
 
+// A cell of the last column wider than the column (a supply's letters)
+// wraps onto at most this many lines; the last one ends in "…" if the list
+// goes on.
+constexpr std::size_t kMaxCellLines = 3;
+
+std::vector<std::string> WrapCell(cairo_t* Cr, const std::string& Cell, double Width) {
+    std::vector<std::string> lines;
+    std::string line;
+    double lineWidth = 0;
+    const double space = TextWidth(Cr, " ");
+    std::size_t start = 0;
+    while (start <= Cell.size()) {
+        std::size_t end = Cell.find(' ', start);
+        if (end == std::string::npos)
+            end = Cell.size();
+        const std::string word = Cell.substr(start, end - start);
+        const double width = TextWidth(Cr, word);
+        if (line.empty()) {
+            line = word;
+            lineWidth = width;
+        } else if (lineWidth + space + width <= Width) {
+            line += ' ' + word;
+            lineWidth += space + width;
+        } else {
+            lines.push_back(line);
+            line = word;
+            lineWidth = width;
+        }
+        start = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    if (lines.size() > kMaxCellLines) {
+        lines[kMaxCellLines - 1] =
+            Ellipsize(Cr, lines[kMaxCellLines - 1] + ' ' + lines[kMaxCellLines], Width);
+        lines.resize(kMaxCellLines);
+    }
+    for (std::string& l : lines)
+        l = Ellipsize(Cr, l, Width);
+    return lines;
+}
+
 // How a table is drawn: its type size, the blocks its body is laid in side
 // by side (a long narrow table uses the page's width), the rows shown.
 struct TTableLayout {
     double Size = kTableSize;
     std::size_t Blocks = 1;
-    std::size_t PerBlock = 0; // body rows in a full block
     std::size_t BodyShown = 0;
-    std::size_t Left = 0; // body rows left out
+    std::size_t Left = 0;       // body rows left out
     std::vector<double> Widths; // at Size
     std::vector<bool> Right;    // right-aligned columns
+    // The last column's cells of the body rows, wrapped; empty when none wraps.
+    std::vector<std::vector<std::string>> Wrapped;
 
     double Padding() const { return Size * 0.5; }
     double Gap() const { return Size * 1.8; }
@@ -314,8 +364,21 @@ struct TTableLayout {
             width += Widths[c] + (c > 0 ? Gap() : 0);
         return width;
     }
-    std::size_t BodyLines() const {
-        return BodyShown == 0 ? 0 : (BodyShown + Blocks - 1) / Blocks;
+    std::size_t PerBlock() const { return BodyShown == 0 ? 0 : (BodyShown + Blocks - 1) / Blocks; }
+    double BodyRowHeight(std::size_t Row) const {
+        const std::size_t lines = Wrapped.empty() ? 1 : std::max<std::size_t>(Wrapped[Row].size(), 1);
+        return RowHeight(Size) + static_cast<double>(lines - 1) * ContinuationHeight(Size);
+    }
+    // The body's height: its tallest block.
+    double BodyHeight() const {
+        double tallest = 0;
+        for (std::size_t b = 0; b * PerBlock() < BodyShown; ++b) {
+            double height = 0;
+            for (std::size_t i = b * PerBlock(); i < std::min(BodyShown, (b + 1) * PerBlock()); ++i)
+                height += BodyRowHeight(i);
+            tallest = std::max(tallest, height);
+        }
+        return tallest;
     }
 };
 
@@ -342,73 +405,94 @@ std::vector<bool> RightAligned(const TSheetTable& Table, std::size_t Columns) {
     return right;
 }
 
-// Column widths at 10 points; the type scales them.
+// Widths at 10 points, which the type scales: each cell's and each column's.
 constexpr double kMeasureSize = 10;
-std::vector<double> NaturalWidths(cairo_t* Cr, const TSheetTable& Table, std::size_t Columns) {
-    std::vector<double> widths(Columns, 0);
+struct TNaturalWidths {
+    std::vector<double> Columns;
+    std::vector<double> LastCells; // the last column's cell of every row
+};
+TNaturalWidths NaturalWidths(cairo_t* Cr, const TSheetTable& Table, std::size_t Columns) {
+    TNaturalWidths natural;
+    natural.Columns.assign(Columns, 0);
+    natural.LastCells.assign(Table.Rows.size(), 0);
     for (std::size_t r = 0; r < Table.Rows.size(); ++r) {
         const bool bold = r == 0 || (Table.HasTotals && r + 1 == Table.Rows.size());
         SetFont(Cr, kMeasureSize, bold);
-        for (std::size_t c = 0; c < Table.Rows[r].size(); ++c)
-            widths[c] = std::max(widths[c], TextWidth(Cr, Table.Rows[r][c]));
+        for (std::size_t c = 0; c < Table.Rows[r].size(); ++c) {
+            const double width = TextWidth(Cr, Table.Rows[r][c]);
+            natural.Columns[c] = std::max(natural.Columns[c], width);
+            if (c + 1 == Columns)
+                natural.LastCells[r] = width;
+        }
     }
-    return widths;
+    return natural;
 }
 
 // The largest type from kTableSize down to kTableFloorSize, and the fewest
 // blocks at it, at which the whole table fits Height; at the floor, as many
 // rows as fit and a line saying how many were left out. The last column
-// takes what is left of the width; its longer cells (a supply's many
-// letters) are cut with "…".
+// takes what is left of the width, its longer cells wrapped.
 TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height) {
     TTableLayout layout;
     if (Table.Rows.empty())
         return layout;
     const std::size_t columns = ColumnCount(Table);
-    const std::vector<double> natural = NaturalWidths(Cr, Table, columns);
+    const TNaturalWidths natural = NaturalWidths(Cr, Table, columns);
     layout.Right = RightAligned(Table, columns);
     const std::size_t body = BodyRows(Table);
     const std::size_t totals = Table.HasTotals && Table.Rows.size() > 1 ? 1 : 0;
 
+    // Widths, wrapped cells and the most blocks at Size.
     auto atSize = [&](double Size) {
         layout.Size = Size;
         layout.Widths.resize(columns);
         for (std::size_t c = 0; c < columns; ++c)
-            layout.Widths[c] = natural[c] * Size / kMeasureSize + 0.5;
+            layout.Widths[c] = natural.Columns[c] * Size / kMeasureSize + 0.5;
         const double others = layout.BlockWidth() - layout.Widths[columns - 1];
-        layout.Widths[columns - 1] =
-            std::min(layout.Widths[columns - 1], std::max(kContentWidth - others, 20.0));
+        const double last = std::max(kContentWidth - others, 40.0);
+        layout.Wrapped.clear();
+        if (layout.Widths[columns - 1] > last) {
+            layout.Widths[columns - 1] = last;
+            SetFont(Cr, Size, false);
+            layout.Wrapped.resize(body);
+            for (std::size_t i = 0; i < body; ++i) {
+                const auto& cells = Table.Rows[1 + i];
+                const std::string cell = cells.size() == columns ? cells.back() : std::string();
+                if (natural.LastCells[1 + i] * Size / kMeasureSize + 0.5 > last)
+                    layout.Wrapped[i] = WrapCell(Cr, cell, last);
+                else
+                    layout.Wrapped[i] = {cell};
+            }
+            return std::size_t{1};
+        }
         const double block = layout.BlockWidth();
         std::size_t blocks = 1;
-        while (blocks < kMaxBlocks &&
-               static_cast<double>(blocks + 1) * block + static_cast<double>(blocks) * kBlockGap <=
-                   kContentWidth)
+        while (blocks < kMaxBlocks && static_cast<double>(blocks + 1) * block +
+                                              static_cast<double>(blocks) * kBlockGap <=
+                                          kContentWidth)
             ++blocks;
         return blocks;
     };
-    auto lines = [&](double Size) {
-        const double count = std::floor((Height - 2) / RowHeight(Size));
-        return count > 0 ? static_cast<std::size_t>(count) : std::size_t{0};
+    auto fixedHeight = [&](std::size_t Lines) {
+        return static_cast<double>(Lines) * RowHeight(layout.Size) + 2;
     };
 
     for (double size = kTableSize; size >= kTableFloorSize; size -= 0.25) {
         const std::size_t maxBlocks = atSize(size);
-        const std::size_t available = lines(size);
-        if (available < 1 + totals)
-            continue;
-        const std::size_t perBlock = available - 1 - totals;
-        for (std::size_t blocks = 1; blocks <= maxBlocks; ++blocks) {
-            if (blocks * perBlock >= body) {
-                layout.Blocks = blocks;
-                layout.BodyShown = body;
+        layout.BodyShown = body;
+        for (layout.Blocks = 1; layout.Blocks <= maxBlocks; ++layout.Blocks)
+            if (fixedHeight(1 + totals) + layout.BodyHeight() <= Height)
                 return layout;
-            }
-        }
     }
+    // At the floor: whole blocks of the first rows, the rest counted.
     layout.Blocks = atSize(kTableFloorSize);
-    const std::size_t available = lines(kTableFloorSize);
-    const std::size_t fixed = 2 + totals; // header, "… ve N", totals
-    const std::size_t perBlock = available > fixed ? available - fixed : 0;
+    const double room = Height - fixedHeight(2 + totals); // header, "… ve N", totals
+    std::size_t perBlock = 0;
+    for (double used = 0; perBlock < body; ++perBlock) {
+        used += layout.BodyRowHeight(perBlock);
+        if (used > room)
+            break;
+    }
     layout.BodyShown = std::min(body, layout.Blocks * perBlock);
     layout.Left = body - layout.BodyShown;
     return layout;
@@ -420,7 +504,7 @@ double TableNeed(cairo_t* Cr, const TSheetTable& Table) {
         return 0;
     const TTableLayout layout = LayoutTable(Cr, Table, 1e9);
     const std::size_t totals = Table.HasTotals && Table.Rows.size() > 1 ? 1 : 0;
-    return static_cast<double>(1 + layout.BodyLines() + totals) * RowHeight(kTableSize) + 2;
+    return static_cast<double>(1 + totals) * RowHeight(layout.Size) + layout.BodyHeight() + 2;
 }
 
 // Draws the table from Top; returns the height used.
@@ -435,11 +519,21 @@ double DrawTable(cairo_t* Cr, const TSheetTable& Table, const TTableLayout& L, d
     cairo_save(Cr);
     cairo_rectangle(Cr, kMargin - 2, Top, kContentWidth + 4, kPageHeight - Top);
     cairo_clip(Cr);
-    auto drawRow = [&](const std::vector<std::string>& Cells, double X, double Y, bool Bold) {
+    // One row; Body is its index among the body rows, for its wrapped cell.
+    auto drawRow = [&](const std::vector<std::string>& Cells, double X, double Y, bool Bold,
+                       std::optional<std::size_t> Body) {
         SetFont(Cr, L.Size, Bold);
         SetColor(Cr, kInk);
         double x = X + padding;
         for (std::size_t c = 0; c < Cells.size() && c < columns; ++c) {
+            if (Body && c + 1 == columns && !L.Wrapped.empty()) {
+                double y = Y + row * 0.7;
+                for (const std::string& line : L.Wrapped[*Body]) {
+                    Show(Cr, x, y, line);
+                    y += ContinuationHeight(L.Size);
+                }
+                continue;
+            }
             const std::string text = Ellipsize(Cr, Cells[c], L.Widths[c] + 0.01);
             if (L.Right[c])
                 Show(Cr, x + L.Widths[c], Y + row * 0.7, text, TAlign::Right);
@@ -449,27 +543,29 @@ double DrawTable(cairo_t* Cr, const TSheetTable& Table, const TTableLayout& L, d
         }
     };
 
-    const std::size_t lines = L.BodyLines();
-    const std::size_t blocks = lines == 0 ? 1 : (L.BodyShown + lines - 1) / lines;
+    const std::size_t perBlock = L.PerBlock();
+    const std::size_t blocks = perBlock == 0 ? 1 : (L.BodyShown + perBlock - 1) / perBlock;
+    const double bodyHeight = L.BodyHeight();
     for (std::size_t b = 0; b < blocks; ++b) {
         const double x0 = kMargin + static_cast<double>(b) * (blockWidth + kBlockGap);
         double y = Top;
-        drawRow(Table.Rows.front(), x0, y, true);
+        drawRow(Table.Rows.front(), x0, y, true, std::nullopt);
         y += row;
         Rule(Cr, x0, x0 + blockWidth, y, 0.8, kInk);
-        for (std::size_t i = 0; i < lines && b * lines + i < L.BodyShown; ++i) {
-            if (i % 2 == 1) {
+        for (std::size_t i = b * perBlock; i < std::min(L.BodyShown, (b + 1) * perBlock); ++i) {
+            const double height = L.BodyRowHeight(i);
+            if ((i - b * perBlock) % 2 == 1) {
                 SetColor(Cr, kStripe);
-                cairo_rectangle(Cr, x0, y, blockWidth, row);
+                cairo_rectangle(Cr, x0, y, blockWidth, height);
                 cairo_fill(Cr);
             }
-            drawRow(Table.Rows[1 + b * lines + i], x0, y, false);
-            y += row;
+            drawRow(Table.Rows[1 + i], x0, y, false, i);
+            y += height;
         }
         if (blocks > 1)
-            Rule(Cr, x0, x0 + blockWidth, Top + row * static_cast<double>(1 + lines), 0.6);
+            Rule(Cr, x0, x0 + blockWidth, Top + row + bodyHeight, 0.6);
     }
-    double y = Top + row * static_cast<double>(1 + lines);
+    double y = Top + row + bodyHeight;
     if (L.Left > 0) {
         SetFont(Cr, L.Size, false, true);
         SetColor(Cr, kMuted);
@@ -479,7 +575,7 @@ double DrawTable(cairo_t* Cr, const TSheetTable& Table, const TTableLayout& L, d
     }
     if (Table.HasTotals && Table.Rows.size() > 1) {
         Rule(Cr, kMargin, kMargin + blockWidth, y, 0.6, kInk);
-        drawRow(Table.Rows.back(), kMargin, y, true);
+        drawRow(Table.Rows.back(), kMargin, y, true, std::nullopt);
         y += row;
     }
     Rule(Cr, kMargin, kMargin + blockWidth, y, 0.6);
@@ -514,7 +610,18 @@ double DrawParagraph(cairo_t* Cr, const std::string& Text, double Top, double Si
     return y - Top;
 }
 
+// Text measured as it is drawn, and the same on both surfaces: advances
+// hinted to the PNG's pixels would not scale with the type, and a column
+// measured at one size would no longer hold its cells at another.
+void UnhintedMetrics(cairo_t* Cr) {
+    const std::unique_ptr<cairo_font_options_t, void (*)(cairo_font_options_t*)> options(
+        cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(Cr, options.get());
+}
+
 void DrawPage(cairo_t* Cr, const TSheetContent& C) {
+    UnhintedMetrics(Cr);
     const double bottom = kPageHeight - kMargin;
     double y = kMargin;
 

@@ -24,6 +24,7 @@ inline TCliRun RunCliWith(const std::vector<std::string>& Args) {
         throw std::runtime_error("CorelDRAW bağlantısı kurulamadı. test");
     };
     platform.LoadDrawing = LoadDrawingFile;
+    platform.Today = [] { return std::string("16.12.2026"); };
     std::ostringstream out;
     std::ostringstream err;
     TCliRun run;

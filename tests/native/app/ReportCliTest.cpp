@@ -1,0 +1,199 @@
+// kandilor-cli --report: the sheet of a real drawing read back word for
+// word, and the output file's rules.
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/cli/Cli.h"
+#include "app/cli/DrawingReader.h"
+#include "CliRun.h"
+#include "SheetRead.h"
+#include "TempFolder.h"
+#include "ui/Estimate.h"
+#include "ui/Recalculation.h"
+#include "ui/SupplyPlan.h"
+
+namespace kandilor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PdfPages;
+using test::PdfWords;
+using test::RunCliWith;
+using test::Words;
+
+const std::string kFixtures = KANDILOR_FIXTURES_DIR;
+const std::string kDemo = kFixtures + "/demo-sign.svg";
+
+std::vector<std::string> With(std::vector<std::string> Args, const std::vector<std::string>& More) {
+    Args.insert(Args.end(), More.begin(), More.end());
+    return Args;
+}
+
+// The demo sign with a module product's voltage and consumption.
+const std::vector<std::string> kDemoRun{kDemo,      "--profile", "1",     "--voltage",
+                                        "12",       "--watts",   "0,72"};
+
+class ReportCli : public test::TTempFolderTest {};
+
+TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
+    const fs::path pdf = FFolder / "tahmin.pdf";
+    const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", pdf.string()}));
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    ASSERT_EQ(PdfPages(pdf), 1);
+
+    // The same estimate, made here from the same inputs.
+    const TCorelSelection selection = ReadDrawingThroughStandin(kDemo);
+    TRecalcInputs inputs(lmModule, selection);
+    inputs.ModulePitchText = "60";
+    inputs.RowPitchText = "60";
+    inputs.VoltageText = "12";
+    inputs.WattsText = "0,72";
+    inputs.ReserveText = "20";
+    const TRecalcResult result = RecalculateResults(inputs);
+    const TEstimate estimate = BuildEstimate(inputs, result, kDefaultSupplyRatings);
+    ASSERT_FALSE(estimate.Letters.empty());
+    ASSERT_TRUE(estimate.Plan);
+
+    std::vector<std::string> texts{"LED tahmini",        "demo-sign.svg",
+                                   "16.12.2026",         result.PreviewTitle,
+                                   result.SelectionText, result.QuantityText,
+                                   result.StatusText,    result.PowerText,
+                                   PlanHeading(estimate, ","), PlanMethodText(*estimate.Plan)};
+    auto addRows = [&](const TTextTable& Table) {
+        for (const auto& row : Table) {
+            std::string line;
+            for (const std::string& cell : row)
+                line += cell + ' ';
+            texts.push_back(line);
+        }
+    };
+    addRows(LetterTable(estimate, result, ","));
+    addRows(PlanTable(estimate, ","));
+
+    const std::string words = PdfWords(pdf);
+    for (const std::string& text : texts)
+        EXPECT_NE(words.find(Words(text)), std::string::npos) << Words(text) << "\nin\n" << words;
+}
+
+TEST_F(ReportCli, PngIsTheA4PageAt150DotsPerInch) {
+    const fs::path png = FFolder / "tahmin.PNG"; // the extension in any case
+    const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", png.string()}));
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    const test::TPngSize size = test::PngSizeOf(test::ReadBytes(png));
+    EXPECT_EQ(size.Width, 1240u);
+    EXPECT_EQ(size.Height, 1754u);
+    EXPECT_EQ(size.DotsPerMetreX, 5906u);
+}
+
+// Refused before anything is read: nothing printed, the drawing unchanged,
+// nothing new in the folder.
+TEST_F(ReportCli, NeverReplacesTheDrawingThePreviewOrAnythingButAFile) {
+    // A drawing is known by its content, so it may well be called .pdf.
+    const fs::path drawing = FFolder / "cizim.pdf";
+    fs::copy_file(kDemo, drawing);
+    fs::create_symlink(drawing, FFolder / "baglanti.pdf");
+    fs::create_hard_link(drawing, FFolder / "kopya.PDF");
+    fs::create_directory(FFolder / "klasor.pdf");
+    fs::create_symlink("/dev/null", FFolder / "bos.png");
+    const std::string before = test::ReadBytes(drawing);
+    const std::string d = drawing.string();
+    const std::string f = FFolder.string();
+
+    const std::vector<std::vector<std::string>> cases{
+        {d, "--report", d},
+        {d, "--report", f + "/baglanti.pdf"},
+        {d, "--report", f + "/kopya.PDF"},
+        {d, "--report", f + "/../" + FFolder.filename().string() + "/cizim.pdf"},
+        {kDemo, "--preview", f + "/iki.png", "--report", f + "/iki.png"},
+        {kDemo, "--preview", f + "/iki.png", "--report", f + "/./iki.png"},
+        {kDemo, "--report", f + "/klasor.pdf"},
+        {kDemo, "--report", f + "/bos.png"},
+        {kDemo, "--report", "/dev/null"},
+        {kDemo, "--report", f + "/tahmin.svg"},
+        {kDemo, "--report", f + "/tahmin"},
+        {kDemo, "--report"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + ' ';
+        const test::TCliRun run = RunCliWith(args);
+        EXPECT_EQ(run.Code, kCliUsageError) << joined;
+        EXPECT_EQ(run.Out, "") << joined;
+        EXPECT_FALSE(run.Err.empty()) << joined;
+    }
+    EXPECT_EQ(test::ReadBytes(drawing), before);
+    EXPECT_TRUE(fs::is_directory(FFolder / "klasor.pdf"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FFolder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"cizim.pdf", "baglanti.pdf", "kopya.PDF",
+                                            "klasor.pdf", "bos.png"}));
+}
+
+TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
+    const fs::path report = FFolder / "tahmin.pdf";
+    const test::TCliRun failed =
+        RunCliWith({kFixtures + "/no-such-drawing.svg", "--report", report.string()});
+    EXPECT_EQ(failed.Code, kCliReadFailed);
+    EXPECT_FALSE(fs::exists(report));
+
+    const test::TCliRun unwritable =
+        RunCliWith(With(kDemoRun, {"--report", (FFolder / "yok" / "tahmin.pdf").string()}));
+    EXPECT_EQ(unwritable.Code, kCliWriteFailed);
+    EXPECT_NE(unwritable.Out.find("Yerleşim önizlemesi\n"), std::string::npos);
+    EXPECT_NE(unwritable.Err.find("the estimate sheet could not be written"), std::string::npos)
+        << unwritable.Err;
+}
+
+void WriteText(const fs::path& File, const std::string& Text) {
+    std::ofstream(File, std::ios::binary) << Text;
+}
+
+// A drawing that yields no letter still gets its sheet, which says so.
+TEST_F(ReportCli, SheetWithoutLettersSaysThereAreNone) {
+    const fs::path drawing = FFolder / "acik-yol.svg";
+    WriteText(drawing, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300mm\" "
+                       "height=\"100mm\" viewBox=\"0 0 300 100\"><path d=\"M 10 50 L 290 50\" "
+                       "stroke=\"black\" fill=\"none\"/></svg>");
+    const fs::path pdf = FFolder / "tahmin.pdf";
+    const test::TCliRun run = RunCliWith({drawing.string(), "--report", pdf.string()});
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_NE(PdfWords(pdf).find(kNoLettersText), std::string::npos) << PdfWords(pdf);
+}
+
+// 5000 letters: one page still, the first letters listed and the rest
+// counted on one line.
+TEST_F(ReportCli, FiveThousandLettersStayOnOnePage) {
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000mm\" "
+                      "height=\"500mm\" viewBox=\"0 0 1000 500\">\n";
+    for (int i = 0; i < 5000; ++i)
+        svg += "<rect x=\"" + std::to_string(i % 100 * 10) + "\" y=\"" +
+               std::to_string(i / 100 * 10) + "\" width=\"8\" height=\"8\"/>\n";
+    svg += "</svg>\n";
+    const fs::path drawing = FFolder / "kalabalik.svg";
+    WriteText(drawing, svg);
+    const fs::path pdf = FFolder / "tahmin.pdf";
+    const test::TCliRun run =
+        RunCliWith({drawing.string(), "--module-pitch", "4", "--row-pitch", "4", "--voltage", "12",
+                    "--watts", "0,5", "--report", pdf.string()});
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    ASSERT_EQ(PdfPages(pdf), 1);
+    const std::string words = PdfWords(pdf);
+    std::smatch more;
+    ASSERT_TRUE(std::regex_search(words, more, std::regex("… ve (\\d+) harf daha"))) << words;
+    EXPECT_GT(std::stoi(more[1]), 4000);
+    EXPECT_LT(std::stoi(more[1]), 5000);
+}
+
+} // namespace
+} // namespace kandilor
