@@ -85,7 +85,7 @@ int RefuseReportFile(const TCliOptions& Options, std::ostream& Err) {
 }
 
 std::string DateText(int Day, int Month, int Year) {
-    char text[16];
+    char text[40]; // room for any int, which the compiler cannot rule out
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", Day, Month, Year);
     return text;
 }
