@@ -683,7 +683,7 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
          "Tahmindir; üretimden önce ölçüleri doğrulayın.", TAlign::Right);
 
     // The letter table and the plan share what is left.
-    const double lettersFixed = kHeadingHeight + (C.Letters.Rows.empty() ? 0 : 0);
+    const double lettersFixed = kHeadingHeight;
     double planFixed = 0;
     if (!C.PlanHeading.empty() || !C.PlanMessage.empty()) {
         planFixed += 12;

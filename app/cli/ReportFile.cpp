@@ -1,5 +1,6 @@
 #include "app/cli/ReportFile.h"
 
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 #include <stdexcept>
