@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace kandilor {
 
@@ -261,6 +262,68 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
     }
 }
 
+// The least total rating Count supplies can have when together they must
+// carry Load: ratings tried in non-decreasing order, within a step budget.
+// Empty when the budget ran out.
+std::optional<double> LeastTotalRating(std::size_t count, double load,
+                                       const std::vector<double>& ratings, double reserve) {
+    constexpr std::size_t kMaxCount = 16;
+    constexpr std::size_t kMaxSteps = 200'000;
+    if (count == 0 || count > kMaxCount)
+        return std::nullopt;
+    const long double keep = static_cast<long double>(reserve) / 100 + 1;
+    std::optional<double> best;
+    std::size_t steps = 0;
+    bool exhausted = false;
+    // Chosen ratings so far: their sum and the load they carry.
+    auto search = [&](auto&& self, std::size_t left, std::size_t from, double total,
+                      long double room) -> void {
+        if (exhausted || ++steps > kMaxSteps) {
+            exhausted = true;
+            return;
+        }
+        if (best && total >= *best)
+            return;
+        if (left == 0) {
+            if (room * (1 + kFitTolerance) >= load)
+                best = total;
+            return;
+        }
+        for (std::size_t r = from; r < ratings.size(); ++r) {
+            // Even the largest for the rest cannot carry the load: a larger
+            // rating here is needed.
+            if ((room + ratings[r] / keep + (left - 1) * (ratings.back() / keep)) *
+                    (1 + kFitTolerance) <
+                load)
+                continue;
+            self(self, left - 1, r, total + ratings[r], room + ratings[r] / keep);
+        }
+    };
+    search(search, count, 0, 0.0, 0.0L);
+    if (exhausted)
+        return std::nullopt;
+    return best;
+}
+
+// A heuristic plan is still the best one when it meets both lower bounds:
+// no fewer supplies than the load fills at the largest rating, and no
+// smaller total than that many supplies can have.
+bool ProvedBest(const std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
+                const std::vector<double>& ratings, double reserve) {
+    long double total = 0;
+    for (double load : loads)
+        total += load;
+    const long double largestRoom =
+        static_cast<long double>(ratings.back()) / (static_cast<long double>(reserve) / 100 + 1);
+    const auto fewest =
+        static_cast<std::size_t>(std::ceil(total / largestRoom * (1 - kFitTolerance)));
+    if (bins.size() != std::max<std::size_t>(fewest, 1))
+        return false;
+    const std::optional<double> least =
+        LeastTotalRating(bins.size(), static_cast<double>(total), ratings, reserve);
+    return least && !Better(TCost{bins.size(), *least}, CostOf(bins));
+}
+
 // Largest rating first, then by the first load each carries.
 void Order(std::vector<TPlanSupply>& bins) {
     for (TPlanSupply& bin : bins)
@@ -311,6 +374,8 @@ TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& 
             EmptyLightSupplies(packing.Bins, Loads, Ratings, Reserve);
             ShrinkRatings(packing.Bins, Ratings, Reserve);
             RepackPairs(packing.Bins, Loads, Ratings, Reserve);
+            if (ProvedBest(packing.Bins, Loads, Ratings, Reserve))
+                packing.Method = TPlanMethod::Exact;
         }
     }
     Order(packing.Bins);
