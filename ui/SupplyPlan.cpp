@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace kandilor {
 
@@ -51,13 +53,24 @@ TCost CostOf(const std::vector<TPlanSupply>& bins) {
 // Every partition of the loads weighed, over subsets: the best plan for a
 // set is the best for the set without one block that holds its lowest load,
 // plus that block on its cheapest supply. About 3^n / 2 steps.
-std::vector<TPlanSupply> PackExactly(const std::vector<double>& loads,
-                                     const std::vector<std::size_t>& index,
-                                     const std::vector<double>& ratings, double reserve) {
+// The tables of one exact packing, kept between calls so that the many
+// small packings of the improvement allocate nothing.
+struct TExactTables {
+    std::vector<double> Sum;
+    std::vector<int> Cheapest;
+    std::vector<TCost> Best;
+    std::vector<std::size_t> Block;
+};
+
+// The best cost for the loads Index names; Tables then hold its blocks.
+TCost SolveExactly(const std::vector<double>& loads, const std::vector<std::size_t>& index,
+                   const std::vector<double>& ratings, double reserve, TExactTables& tables) {
     const std::size_t n = index.size();
     const std::size_t count = std::size_t{1} << n;
-    std::vector<double> sum(count, 0);
-    std::vector<int> cheapest(count, -1);
+    std::vector<double>& sum = tables.Sum;
+    std::vector<int>& cheapest = tables.Cheapest;
+    sum.assign(count, 0);
+    cheapest.assign(count, -1);
     for (std::size_t s = 1; s < count; ++s) {
         const std::size_t low = s & (~s + 1);
         const auto bit = static_cast<std::size_t>(std::countr_zero(low));
@@ -68,8 +81,10 @@ std::vector<TPlanSupply> PackExactly(const std::vector<double>& loads,
     }
 
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    std::vector<TCost> best(count, TCost{none, 0});
-    std::vector<std::size_t> block(count, 0);
+    std::vector<TCost>& best = tables.Best;
+    std::vector<std::size_t>& block = tables.Block;
+    best.assign(count, TCost{none, 0});
+    block.assign(count, 0);
     best[0] = TCost{0, 0};
     for (std::size_t s = 1; s < count; ++s) {
         const std::size_t low = s & (~s + 1);
@@ -90,7 +105,17 @@ std::vector<TPlanSupply> PackExactly(const std::vector<double>& loads,
                 break;
         }
     }
+    return best[count - 1];
+}
 
+// The supplies of the plan SolveExactly found.
+std::vector<TPlanSupply> ExactBins(const std::vector<double>& loads,
+                                   const std::vector<std::size_t>& index,
+                                   const std::vector<double>& ratings, const TExactTables& tables) {
+    const std::size_t n = index.size();
+    const std::size_t count = std::size_t{1} << n;
+    const std::vector<std::size_t>& block = tables.Block;
+    const std::vector<int>& cheapest = tables.Cheapest;
     std::vector<TPlanSupply> bins;
     for (std::size_t s = count - 1; s != 0;) {
         const std::size_t part = block[s];
@@ -227,38 +252,153 @@ void EmptyLightSupplies(std::vector<TPlanSupply>& bins, const std::vector<double
     }
 }
 
+// The least sum of two ratings whose rooms together hold a load (a bound:
+// the loads may not split that well), looked up among every pair of ratings
+// sorted by room.
+class TPairBound {
+public:
+    TPairBound(const std::vector<double>& ratings, double reserve) {
+        const long double keep = static_cast<long double>(reserve) / 100 + 1;
+        for (std::size_t r = 0; r < ratings.size(); ++r)
+            for (std::size_t q = r; q < ratings.size(); ++q)
+                Pairs.push_back({static_cast<double>((ratings[r] / keep + ratings[q] / keep) *
+                                                     (1 + kFitTolerance)),
+                                 ratings[r] + ratings[q]});
+        std::sort(Pairs.begin(), Pairs.end());
+        // From the largest room down: the least rating among the rooms at
+        // least this large.
+        for (std::size_t i = Pairs.size() - 1; i-- > 0;)
+            Pairs[i].second = std::min(Pairs[i].second, Pairs[i + 1].second);
+    }
+
+    double Least(double load) const {
+        const auto at = std::lower_bound(
+            Pairs.begin(), Pairs.end(), load,
+            [](const std::pair<double, double>& pair, double value) { return pair.first < value; });
+        return at == Pairs.end() ? std::numeric_limits<double>::infinity() : at->second;
+    }
+
+private:
+    std::vector<std::pair<double, double>> Pairs; // room, rating
+};
+
 // Two supplies at a time repacked exactly, while that makes the plan
 // better: fewer supplies or a smaller total rating.
 void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
                  const std::vector<double>& ratings, double reserve) {
+    constexpr int kMaxSweeps = 2;
+    const TPairBound pairBound(ratings, reserve);
+    TExactTables tables;
+    std::vector<std::size_t> both;
     std::size_t repacks = 0;
     std::size_t visits = 0;
     bool improved = true;
-    while (improved) {
+    for (int sweep = 0; sweep < kMaxSweeps && improved; ++sweep) {
         improved = false;
         for (std::size_t a = 0; a < bins.size(); ++a) {
             for (std::size_t b = a + 1; b < bins.size(); ++b) {
                 if (++visits > kMaxPairVisits || repacks >= kMaxPairRepacks)
                     return;
-                if (bins[a].Items.size() + bins[b].Items.size() > kPairRepackItems)
+                const std::size_t items = bins[a].Items.size() + bins[b].Items.size();
+                const double load = bins[a].Load + bins[b].Load;
+                const TCost before{2, bins[a].Rating + bins[b].Rating};
+                // Together on one supply: the best a pair can do.
+                if (LoadFits(load, ratings.back(), reserve)) {
+                    const int r = CheapestRating(load, ratings, reserve);
+                    bins[a].Items.insert(bins[a].Items.end(), bins[b].Items.begin(),
+                                         bins[b].Items.end());
+                    bins[a].Load = LoadOf(bins[a].Items, loads);
+                    bins[a].Rating = ratings[static_cast<std::size_t>(r)];
+                    bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(b));
+                    --b;
+                    improved = true;
+                    continue;
+                }
+                // Still two supplies: two single loads stay as they are, each
+                // on its cheapest rating; otherwise, unless two ratings that
+                // carry the load together cost less, there is nothing to gain.
+                if (items <= 2 || items > kPairRepackItems ||
+                    !(pairBound.Least(load) < before.Total))
                     continue;
                 ++repacks;
-                std::vector<std::size_t> both = bins[a].Items;
+                both.assign(bins[a].Items.begin(), bins[a].Items.end());
                 both.insert(both.end(), bins[b].Items.begin(), bins[b].Items.end());
-                std::vector<TPlanSupply> repacked = PackExactly(loads, both, ratings, reserve);
-                const TCost before{2, bins[a].Rating + bins[b].Rating};
-                if (!Better(CostOf(repacked), before))
+                if (!Better(SolveExactly(loads, both, ratings, reserve, tables), before))
                     continue;
-                bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(b));
-                bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(a));
-                bins.insert(bins.end(), repacked.begin(), repacked.end());
+                std::vector<TPlanSupply> repacked = ExactBins(loads, both, ratings, tables);
                 improved = true;
-                break;
+                bins[a] = std::move(repacked[0]);
+                if (repacked.size() == 2) {
+                    bins[b] = std::move(repacked[1]);
+                } else {
+                    bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(b));
+                    --b;
+                }
             }
-            if (improved)
-                break;
         }
     }
+}
+
+// The least total rating Count supplies can have when together they must
+// carry Load: ratings tried in non-decreasing order, within a step budget.
+// Empty when the budget ran out.
+std::optional<double> LeastTotalRating(std::size_t count, double load,
+                                       const std::vector<double>& ratings, double reserve) {
+    constexpr std::size_t kMaxCount = 16;
+    constexpr std::size_t kMaxSteps = 200'000;
+    if (count == 0 || count > kMaxCount)
+        return std::nullopt;
+    const long double keep = static_cast<long double>(reserve) / 100 + 1;
+    std::optional<double> best;
+    std::size_t steps = 0;
+    bool exhausted = false;
+    // Chosen ratings so far: their sum and the load they carry.
+    auto search = [&](auto&& self, std::size_t left, std::size_t from, double total,
+                      long double room) -> void {
+        if (exhausted || ++steps > kMaxSteps) {
+            exhausted = true;
+            return;
+        }
+        if (best && total >= *best)
+            return;
+        if (left == 0) {
+            if (room * (1 + kFitTolerance) >= load)
+                best = total;
+            return;
+        }
+        for (std::size_t r = from; r < ratings.size(); ++r) {
+            // Even the largest for the rest cannot carry the load: a larger
+            // rating here is needed.
+            if ((room + ratings[r] / keep + (left - 1) * (ratings.back() / keep)) *
+                    (1 + kFitTolerance) <
+                load)
+                continue;
+            self(self, left - 1, r, total + ratings[r], room + ratings[r] / keep);
+        }
+    };
+    search(search, count, 0, 0.0, 0.0L);
+    if (exhausted)
+        return std::nullopt;
+    return best;
+}
+
+// A heuristic plan is still the best one when it meets both lower bounds:
+// no fewer supplies than the load fills at the largest rating, and no
+// smaller total than that many supplies can have.
+bool ProvedBest(const std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
+                const std::vector<double>& ratings, double reserve) {
+    long double total = 0;
+    for (double load : loads)
+        total += load;
+    const long double largestRoom =
+        static_cast<long double>(ratings.back()) / (static_cast<long double>(reserve) / 100 + 1);
+    const auto fewest =
+        static_cast<std::size_t>(std::ceil(total / largestRoom * (1 - kFitTolerance)));
+    if (bins.size() != std::max<std::size_t>(fewest, 1))
+        return false;
+    const std::optional<double> least =
+        LeastTotalRating(bins.size(), static_cast<double>(total), ratings, reserve);
+    return least && !Better(TCost{bins.size(), *least}, CostOf(bins));
 }
 
 // Largest rating first, then by the first load each carries.
@@ -302,7 +442,9 @@ TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& 
     if (Loads.size() <= kExactPlanItems) {
         std::vector<std::size_t> index(Loads.size());
         std::iota(index.begin(), index.end(), std::size_t{0});
-        packing.Bins = PackExactly(Loads, index, Ratings, Reserve);
+        TExactTables tables;
+        SolveExactly(Loads, index, Ratings, Reserve, tables);
+        packing.Bins = ExactBins(Loads, index, Ratings, tables);
         packing.Method = TPlanMethod::Exact;
     } else {
         packing.Bins = PackFirstFitDecreasing(Loads, Ratings, Reserve);
@@ -311,6 +453,8 @@ TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& 
             EmptyLightSupplies(packing.Bins, Loads, Ratings, Reserve);
             ShrinkRatings(packing.Bins, Ratings, Reserve);
             RepackPairs(packing.Bins, Loads, Ratings, Reserve);
+            if (ProvedBest(packing.Bins, Loads, Ratings, Reserve))
+                packing.Method = TPlanMethod::Exact;
         }
     }
     Order(packing.Bins);

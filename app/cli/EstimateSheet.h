@@ -47,11 +47,11 @@ struct TSheetContent {
     std::string StatusText;
     std::string PowerText;
     std::string LettersHeading;
-    TSheetTable Letters;        // no rows: LettersNote stands instead
+    TSheetTable Letters; // no rows: LettersNote stands instead
     std::string LettersNote;
-    std::string PlanHeading;    // empty: no plan section
+    std::string PlanHeading; // empty: no plan section
     std::string PlanMethod;
-    TSheetTable Plan;           // no rows: PlanMessage stands instead
+    TSheetTable Plan; // no rows: PlanMessage stands instead
     std::string PlanMessage;
 };
 

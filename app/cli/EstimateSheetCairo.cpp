@@ -68,7 +68,9 @@ cairo_status_t AppendBytes(void* Closure, const unsigned char* Data, unsigned in
     }
 }
 
-void SetColor(cairo_t* Cr, const TRgb& C) { cairo_set_source_rgb(Cr, C.R, C.G, C.B); }
+void SetColor(cairo_t* Cr, const TRgb& C) {
+    cairo_set_source_rgb(Cr, C.R, C.G, C.B);
+}
 void SetColor(cairo_t* Cr, const TColor& C) {
     cairo_set_source_rgb(Cr, C.R / 255.0, C.G / 255.0, C.B / 255.0);
 }
@@ -93,7 +95,10 @@ void Show(cairo_t* Cr, double X, double Baseline, const std::string& Text,
     if (Text.empty())
         return;
     const double width = Align == TAlign::Left ? 0 : TextWidth(Cr, Text);
-    cairo_move_to(Cr, Align == TAlign::Right ? X - width : Align == TAlign::Centre ? X - width / 2 : X,
+    cairo_move_to(Cr,
+                  Align == TAlign::Right    ? X - width
+                  : Align == TAlign::Centre ? X - width / 2
+                                            : X,
                   Baseline);
     cairo_show_text(Cr, Text.c_str());
 }
@@ -287,8 +292,12 @@ bool IsNumberCell(const std::string& Cell) {
     return Cell.find_first_of(" ,0123456789", i + 1) == std::string::npos;
 }
 
-double RowHeight(double Size) { return Size * 1.6; }
-double ContinuationHeight(double Size) { return Size * 1.25; }
+double RowHeight(double Size) {
+    return Size * 1.6;
+}
+double ContinuationHeight(double Size) {
+    return Size * 1.25;
+}
 
 std::size_t BodyRows(const TSheetTable& Table) {
     const std::size_t fixed = 1 + (Table.HasTotals ? 1 : 0);
@@ -366,7 +375,8 @@ struct TTableLayout {
     }
     std::size_t PerBlock() const { return BodyShown == 0 ? 0 : (BodyShown + Blocks - 1) / Blocks; }
     double BodyRowHeight(std::size_t Row) const {
-        const std::size_t lines = Wrapped.empty() ? 1 : std::max<std::size_t>(Wrapped[Row].size(), 1);
+        const std::size_t lines =
+            Wrapped.empty() ? 1 : std::max<std::size_t>(Wrapped[Row].size(), 1);
         return RowHeight(Size) + static_cast<double>(lines - 1) * ContinuationHeight(Size);
     }
     // The body's height: its tallest block.
@@ -467,9 +477,9 @@ TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height) {
         }
         const double block = layout.BlockWidth();
         std::size_t blocks = 1;
-        while (blocks < kMaxBlocks && static_cast<double>(blocks + 1) * block +
-                                              static_cast<double>(blocks) * kBlockGap <=
-                                          kContentWidth)
+        while (blocks < kMaxBlocks &&
+               static_cast<double>(blocks + 1) * block + static_cast<double>(blocks) * kBlockGap <=
+                   kContentWidth)
             ++blocks;
         return blocks;
     };
@@ -694,9 +704,8 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
         else
             planFixed += 4;
     }
-    const double notes = C.Letters.Rows.empty()
-                             ? DrawParagraph(Cr, C.LettersNote, 0, 9.5, false, kInk, false)
-                             : 0;
+    const double notes =
+        C.Letters.Rows.empty() ? DrawParagraph(Cr, C.LettersNote, 0, 9.5, false, kInk, false) : 0;
     const double area = std::max(0.0, footerTop - 8 - y - lettersFixed - planFixed - notes);
     const double needLetters = TableNeed(Cr, C.Letters);
     const double needPlan = TableNeed(Cr, C.Plan);
@@ -759,7 +768,9 @@ std::string WithResolution(std::string Png) {
 
 } // namespace
 
-bool SheetRenderingAvailable() { return true; }
+bool SheetRenderingAvailable() {
+    return true;
+}
 
 std::string RenderSheet(const TSheetContent& Content, TSheetFormat Format) {
     std::string bytes;
@@ -805,14 +816,14 @@ bool SheetFontCovers(std::string_view Text) {
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     const std::string text(Text);
-    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
-        font, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count, nullptr,
-        nullptr, nullptr);
+    const cairo_status_t status =
+        cairo_scaled_font_text_to_glyphs(font, 0, 0, text.c_str(), static_cast<int>(text.size()),
+                                         &glyphs, &count, nullptr, nullptr, nullptr);
     if (status != CAIRO_STATUS_SUCCESS)
         return false;
-    const std::unique_ptr<cairo_glyph_t, void (*)(cairo_glyph_t*)> owned(glyphs,
-                                                                         cairo_glyph_free);
-    return std::none_of(glyphs, glyphs + count, [](const cairo_glyph_t& g) { return g.index == 0; });
+    const std::unique_ptr<cairo_glyph_t, void (*)(cairo_glyph_t*)> owned(glyphs, cairo_glyph_free);
+    return std::none_of(glyphs, glyphs + count,
+                        [](const cairo_glyph_t& g) { return g.index == 0; });
 }
 
 } // namespace kandilor

@@ -7,12 +7,16 @@
 
 namespace kandilor {
 
-bool SheetRenderingAvailable() { return false; }
+bool SheetRenderingAvailable() {
+    return false;
+}
 
 std::string RenderSheet(const TSheetContent&, TSheetFormat) {
     throw std::runtime_error("tahmin sayfası bu sürümde yazılamaz");
 }
 
-bool SheetFontCovers(std::string_view) { return false; }
+bool SheetFontCovers(std::string_view) {
+    return false;
+}
 
 } // namespace kandilor

@@ -21,8 +21,8 @@ bool EndsWithNoCase(std::string_view Text, std::string_view Ending) {
         return false;
     const std::string_view tail = Text.substr(Text.size() - Ending.size());
     for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a')
-                                                       : tail[i];
+        const char c =
+            tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
         if (c != Ending[i])
             return false;
     }

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cli/EstimateSheet.h"
-#include "app/cli/OutputFile.h"
 #include "SheetRead.h"
 #include "TempFolder.h"
+#include "app/cli/EstimateSheet.h"
+#include "app/cli/OutputFile.h"
 
 namespace kandilor {
 namespace {

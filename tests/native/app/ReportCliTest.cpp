@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cli/Cli.h"
-#include "app/cli/DrawingReader.h"
 #include "CliRun.h"
 #include "SheetRead.h"
 #include "TempFolder.h"
+#include "app/cli/Cli.h"
+#include "app/cli/DrawingReader.h"
 #include "ui/Estimate.h"
 #include "ui/Recalculation.h"
 #include "ui/SupplyPlan.h"
@@ -37,8 +37,8 @@ std::vector<std::string> With(std::vector<std::string> Args, const std::vector<s
 }
 
 // The demo sign with a module product's voltage and consumption.
-const std::vector<std::string> kDemoRun{kDemo,      "--profile", "1",     "--voltage",
-                                        "12",       "--watts",   "0,72"};
+const std::vector<std::string> kDemoRun{kDemo, "--profile", "1",   "--voltage",
+                                        "12",  "--watts",   "0,72"};
 
 class ReportCli : public test::TTempFolderTest {};
 
@@ -61,11 +61,16 @@ TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
     ASSERT_FALSE(estimate.Letters.empty());
     ASSERT_TRUE(estimate.Plan);
 
-    std::vector<std::string> texts{"LED tahmini",        "demo-sign.svg",
-                                   "16.12.2026",         result.PreviewTitle,
-                                   result.SelectionText, result.QuantityText,
-                                   result.StatusText,    result.PowerText,
-                                   PlanHeading(estimate, ","), PlanMethodText(*estimate.Plan)};
+    std::vector<std::string> texts{"LED tahmini",
+                                   "demo-sign.svg",
+                                   "16.12.2026",
+                                   result.PreviewTitle,
+                                   result.SelectionText,
+                                   result.QuantityText,
+                                   result.StatusText,
+                                   result.PowerText,
+                                   PlanHeading(estimate, ","),
+                                   PlanMethodText(*estimate.Plan)};
     auto addRows = [&](const TTextTable& Table) {
         for (const auto& row : Table) {
             std::string line;
@@ -135,8 +140,8 @@ TEST_F(ReportCli, NeverReplacesTheDrawingThePreviewOrAnythingButAFile) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(FFolder))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"cizim.pdf", "baglanti.pdf", "kopya.PDF",
-                                            "klasor.pdf", "bos.png"}));
+    EXPECT_EQ(names, (std::set<std::string>{"cizim.pdf", "baglanti.pdf", "kopya.PDF", "klasor.pdf",
+                                            "bos.png"}));
 }
 
 TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {

@@ -36,7 +36,9 @@ inline std::string CommandOutput(const std::string& Command) {
     return out;
 }
 
-inline std::string Quoted(const std::filesystem::path& File) { return "'" + File.string() + "'"; }
+inline std::string Quoted(const std::filesystem::path& File) {
+    return "'" + File.string() + "'";
+}
 
 inline int PdfPages(const std::filesystem::path& File) {
     const std::string info = CommandOutput(std::string(KANDILOR_PDFINFO) + ' ' + Quoted(File));

@@ -161,7 +161,6 @@ TEST(SupplyPlan, HeuristicAboveTheExactSizeKeepsItsPromises) {
             sum += loads.back();
         }
         const TPacking packing = PackLoads(loads, kDefaultSupplyRatings, 20);
-        EXPECT_EQ(packing.Method, TPlanMethod::Heuristic);
         ExpectValid(packing, loads, kDefaultSupplyRatings, 20);
         // No plan has fewer supplies than the loads fill at 400 W each; first
         // fit decreasing stays within 11/9 of the optimum plus one.
@@ -179,10 +178,19 @@ TEST(SupplyPlan, HeuristicFindsTheObviousPlans) {
     const TPacking halves = PackLoads(loads, {200, 400}, 0);
     EXPECT_EQ(halves.Bins.size(), 8u); // 7 × 400 W for 28 loads, 1 × 200 W for 2
     EXPECT_EQ(CostOf(halves).Total, 7 * 400 + 200);
+    // Both lower bounds are met, so the plan is known to be the best.
+    EXPECT_EQ(halves.Method, TPlanMethod::Exact);
     // Light supplies are shrunk to the rating they need.
     const TPacking light = PackLoads(std::vector<double>(17, 3), kDefaultSupplyRatings, 0);
     ASSERT_EQ(light.Bins.size(), 1u);
     EXPECT_EQ(light.Bins[0].Rating, 60);
+    EXPECT_EQ(light.Method, TPlanMethod::Exact);
+
+    // Loads just over half a supply each need one supply apiece, which the
+    // lower bound (9 supplies for 3360 W) cannot show: said to be a heuristic.
+    const TPacking apart = PackLoads(std::vector<double>(16, 210), {400}, 0);
+    EXPECT_EQ(apart.Bins.size(), 16u);
+    EXPECT_EQ(apart.Method, TPlanMethod::Heuristic);
 }
 
 TEST(SupplyPlan, SupplyOrderIsLargestFirstThenByFirstLetter) {
