@@ -42,12 +42,9 @@ const std::vector<std::string> kDemoRun{kDemo, "--profile", "1",   "--voltage",
 
 class ReportCli : public test::TTempFolderTest {};
 
+// With the default ratings and with the ratings given (--supplies), so the
+// sheet's plan is the run's own.
 TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
-    const fs::path pdf = FFolder / "tahmin.pdf";
-    const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", pdf.string()}));
-    ASSERT_EQ(run.Code, kCliOk) << run.Err;
-    ASSERT_EQ(PdfPages(pdf), 1);
-
     // The same estimate, made here from the same inputs.
     const TCorelSelection selection = ReadDrawingThroughStandin(kDemo);
     TRecalcInputs inputs(lmModule, selection);
@@ -57,34 +54,50 @@ TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
     inputs.WattsText = "0,72";
     inputs.ReserveText = "20";
     const TRecalcResult result = RecalculateResults(inputs);
-    const TEstimate estimate = BuildEstimate(inputs, result, kDefaultSupplyRatings);
-    ASSERT_FALSE(estimate.Letters.empty());
-    ASSERT_TRUE(estimate.Plan);
 
-    std::vector<std::string> texts{"LED tahmini",
-                                   "demo-sign.svg",
-                                   "16.12.2026",
-                                   result.PreviewTitle,
-                                   result.SelectionText,
-                                   result.QuantityText,
-                                   result.StatusText,
-                                   result.PowerText,
-                                   PlanHeading(estimate, ","),
-                                   PlanMethodText(*estimate.Plan)};
-    auto addRows = [&](const TTextTable& Table) {
-        for (const auto& row : Table) {
-            std::string line;
-            for (const std::string& cell : row)
-                line += cell + ' ';
-            texts.push_back(line);
-        }
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<double> ratings;
+    } const cases[] = {
+        {{}, kDefaultSupplyRatings},
+        {{"--supplies", "60"}, {60}},
     };
-    addRows(LetterTable(estimate, result, ","));
-    addRows(PlanTable(estimate, ","));
+    for (const Case& c : cases) {
+        const fs::path pdf = FFolder / "tahmin.pdf";
+        const test::TCliRun run =
+            RunCliWith(With(With(kDemoRun, c.args), {"--report", pdf.string()}));
+        ASSERT_EQ(run.Code, kCliOk) << run.Err;
+        ASSERT_EQ(PdfPages(pdf), 1);
 
-    const std::string words = PdfWords(pdf);
-    for (const std::string& text : texts)
-        EXPECT_NE(words.find(Words(text)), std::string::npos) << Words(text) << "\nin\n" << words;
+        const TEstimate estimate = BuildEstimate(inputs, result, c.ratings);
+        ASSERT_FALSE(estimate.Letters.empty());
+        ASSERT_TRUE(estimate.Plan);
+        std::vector<std::string> texts{"LED tahmini",
+                                       "demo-sign.svg",
+                                       "16.12.2026",
+                                       result.PreviewTitle,
+                                       result.SelectionText,
+                                       result.QuantityText,
+                                       result.StatusText,
+                                       result.PowerText,
+                                       PlanHeading(estimate, ","),
+                                       PlanMethodText(*estimate.Plan)};
+        auto addRows = [&](const TTextTable& Table) {
+            for (const auto& row : Table) {
+                std::string line;
+                for (const std::string& cell : row)
+                    line += cell + ' ';
+                texts.push_back(line);
+            }
+        };
+        addRows(LetterTable(estimate, result, ","));
+        addRows(PlanTable(estimate, ","));
+
+        const std::string words = PdfWords(pdf);
+        for (const std::string& text : texts)
+            EXPECT_NE(words.find(Words(text)), std::string::npos) << Words(text) << "\nin\n"
+                                                                  << words;
+    }
 }
 
 TEST_F(ReportCli, PngIsTheA4PageAt150DotsPerInch) {
