@@ -442,7 +442,8 @@ TNaturalWidths NaturalWidths(cairo_t* Cr, const TSheetTable& Table, std::size_t 
 // blocks at it, at which the whole table fits Height; at the floor, as many
 // rows as fit and a line saying how many were left out. The last column
 // takes what is left of the width, its longer cells wrapped.
-TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height) {
+TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height,
+                         double Largest = kTableSize) {
     TTableLayout layout;
     if (Table.Rows.empty())
         return layout;
@@ -487,7 +488,7 @@ TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height) {
         return static_cast<double>(Lines) * RowHeight(layout.Size) + 2;
     };
 
-    for (double size = kTableSize; size >= kTableFloorSize; size -= 0.25) {
+    for (double size = Largest; size >= kTableFloorSize; size -= 0.25) {
         const std::size_t maxBlocks = atSize(size);
         layout.BodyShown = body;
         for (layout.Blocks = 1; layout.Blocks <= maxBlocks; ++layout.Blocks)
@@ -508,11 +509,12 @@ TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height) {
     return layout;
 }
 
-// The height the table wants at the largest type, in as many blocks as fit.
-double TableNeed(cairo_t* Cr, const TSheetTable& Table) {
+// The height the whole table wants at the largest type up to Largest, in
+// as many blocks as fit.
+double TableNeed(cairo_t* Cr, const TSheetTable& Table, double Largest = kTableSize) {
     if (Table.Rows.empty())
         return 0;
-    const TTableLayout layout = LayoutTable(Cr, Table, 1e9);
+    const TTableLayout layout = LayoutTable(Cr, Table, 1e9, Largest);
     const std::size_t totals = Table.HasTotals && Table.Rows.size() > 1 ? 1 : 0;
     return static_cast<double>(1 + totals) * RowHeight(layout.Size) + layout.BodyHeight() + 2;
 }
@@ -652,50 +654,22 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
     Rule(Cr, kMargin, kMargin + kContentWidth, y + 4, 1.0, kAccent);
     y += 16;
 
-    // The preview.
-    y += DrawHeading(Cr, C.PreviewTitle, y);
-    if (C.PreviewWidth > 0 && C.PreviewHeight > 0) {
-        const double scale = kContentWidth / C.PreviewWidth;
-        const double height = C.PreviewHeight * scale;
-        cairo_save(Cr);
-        cairo_rectangle(Cr, kMargin, y, kContentWidth, height);
-        cairo_clip(Cr);
-        cairo_translate(Cr, kMargin, y);
-        cairo_scale(Cr, scale, scale);
-        DrawPreviewPlan(Cr, C.Preview);
-        cairo_restore(Cr);
-        cairo_save(Cr);
-        cairo_rectangle(Cr, kMargin, y, kContentWidth, height);
-        cairo_clip(Cr);
-        DrawLabels(Cr, C.Labels, kMargin, y, scale, kContentWidth, height);
-        cairo_restore(Cr);
-        SetColor(Cr, kRule);
-        cairo_set_line_width(Cr, 0.6);
-        cairo_rectangle(Cr, kMargin, y, kContentWidth, height);
-        cairo_stroke(Cr);
-        y += height + 5;
-    }
-    y += DrawParagraph(Cr, C.SelectionText, y, 8.5, false, kMuted) + 6;
-
-    // The window's result texts.
-    y += DrawParagraph(Cr, C.QuantityText, y, 14, true, kInk) + 2;
-    y += DrawParagraph(Cr, C.StatusText, y, 9.5, false, kInk);
-    y += DrawParagraph(Cr, C.PowerText, y, 9.5, true, kInk);
-    y += 8;
-
-    // The footer.
     const double footerTop = bottom - 13;
-    Rule(Cr, kMargin, kMargin + kContentWidth, footerTop, 0.5);
-    SetFont(Cr, 7.5, false);
-    SetColor(Cr, kMuted);
-    Show(Cr, kMargin, footerTop + 9.5, "Kandilor " KANDILOR_VERSION " ile hazırlanmıştır.");
-    Show(Cr, kMargin + kContentWidth, footerTop + 9.5,
-         "Tahmindir; üretimden önce ölçüleri doğrulayın.", TAlign::Right);
 
-    // The letter table and the plan share what is left.
-    const double lettersFixed = kHeadingHeight;
+    // What goes under the preview, measured first: the preview gives up to
+    // a third of its height when the tables would not fit even in their
+    // smallest type.
+    auto texts = [&](double Top, bool Draw) {
+        double at = Top;
+        at += DrawParagraph(Cr, C.SelectionText, at, 8.5, false, kMuted, Draw) + 6;
+        at += DrawParagraph(Cr, C.QuantityText, at, 14, true, kInk, Draw) + 2;
+        at += DrawParagraph(Cr, C.StatusText, at, 9.5, false, kInk, Draw);
+        at += DrawParagraph(Cr, C.PowerText, at, 9.5, true, kInk, Draw);
+        return at + 8 - Top;
+    };
+    const bool hasPlanSection = !C.PlanHeading.empty() || !C.PlanMessage.empty();
     double planFixed = 0;
-    if (!C.PlanHeading.empty() || !C.PlanMessage.empty()) {
+    if (hasPlanSection) {
         planFixed += 12;
         planFixed += DrawParagraph(Cr, C.PlanHeading, 0, 10, true, kInk, false);
         planFixed += DrawParagraph(Cr, C.PlanMethod, 0, 8.5, false, kMuted, false);
@@ -704,12 +678,68 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
         else
             planFixed += 4;
     }
-    const double notes =
-        C.Letters.Rows.empty() ? DrawParagraph(Cr, C.LettersNote, 0, 9.5, false, kInk, false) : 0;
-    const double area = std::max(0.0, footerTop - 8 - y - lettersFixed - planFixed - notes);
+    const double lettersFixed =
+        kHeadingHeight +
+        (C.Letters.Rows.empty() ? DrawParagraph(Cr, C.LettersNote, 0, 9.5, false, kInk, false) : 0);
     const double needLetters = TableNeed(Cr, C.Letters);
     const double needPlan = TableNeed(Cr, C.Plan);
-    const double planArea = std::min(needPlan, std::max(area - needLetters, area * 0.35));
+    const bool hasPreview = C.PreviewWidth > 0 && C.PreviewHeight > 0;
+    const double fullPreview = hasPreview ? kContentWidth * C.PreviewHeight / C.PreviewWidth : 0;
+    const double textsHeight = texts(0, false);
+    auto tableArea = [&](double Preview) {
+        const double top = y + kHeadingHeight + (hasPreview ? Preview + 5 : 0) + textsHeight;
+        return std::max(0.0, footerTop - 8 - top - lettersFixed - planFixed);
+    };
+    // The plan takes what it wants, or a third of the room if that is less
+    // and the letters want the rest; the letters take the rest.
+    auto planShare = [&](double Area) {
+        return std::min(needPlan, std::max(Area - needLetters, Area * 0.35));
+    };
+    const double area0 = tableArea(fullPreview);
+    const double shortfall =
+        std::max(0.0, TableNeed(Cr, C.Letters, kTableFloorSize) - (area0 - planShare(area0))) +
+        std::max(0.0, TableNeed(Cr, C.Plan, kTableFloorSize) - planShare(area0));
+    const double previewHeight = fullPreview - std::clamp(shortfall, 0.0, fullPreview / 3);
+
+    // The preview, scaled as a whole and centred when it gave up room.
+    y += DrawHeading(Cr, C.PreviewTitle, y);
+    if (hasPreview) {
+        const double scale = previewHeight / C.PreviewHeight;
+        const double width = C.PreviewWidth * scale;
+        const double left = kMargin + (kContentWidth - width) / 2;
+        cairo_save(Cr);
+        cairo_rectangle(Cr, left, y, width, previewHeight);
+        cairo_clip(Cr);
+        cairo_translate(Cr, left, y);
+        cairo_scale(Cr, scale, scale);
+        DrawPreviewPlan(Cr, C.Preview);
+        cairo_restore(Cr);
+        cairo_save(Cr);
+        cairo_rectangle(Cr, left, y, width, previewHeight);
+        cairo_clip(Cr);
+        DrawLabels(Cr, C.Labels, left, y, scale, width, previewHeight);
+        cairo_restore(Cr);
+        SetColor(Cr, kRule);
+        cairo_set_line_width(Cr, 0.6);
+        cairo_rectangle(Cr, left, y, width, previewHeight);
+        cairo_stroke(Cr);
+        y += previewHeight + 5;
+    }
+
+    // The window's result texts.
+    y += texts(y, true);
+
+    // The footer.
+    Rule(Cr, kMargin, kMargin + kContentWidth, footerTop, 0.5);
+    SetFont(Cr, 7.5, false);
+    SetColor(Cr, kMuted);
+    Show(Cr, kMargin, footerTop + 9.5, "Kandilor " KANDILOR_VERSION " ile hazırlanmıştır.");
+    Show(Cr, kMargin + kContentWidth, footerTop + 9.5,
+         "Tahmindir; üretimden önce ölçüleri doğrulayın.", TAlign::Right);
+
+    // The letter table and the plan share what is left.
+    const double area = std::max(0.0, footerTop - 8 - y - lettersFixed - planFixed);
+    const double planArea = planShare(area);
     const double lettersArea = area - planArea;
 
     y += DrawHeading(Cr, C.LettersHeading, y);
@@ -718,7 +748,7 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
     else
         y += DrawTable(Cr, C.Letters, LayoutTable(Cr, C.Letters, lettersArea), y);
 
-    if (!C.PlanHeading.empty() || !C.PlanMessage.empty()) {
+    if (hasPlanSection) {
         y += 12;
         y += DrawParagraph(Cr, C.PlanHeading, y, 10, true, kInk);
         y += DrawParagraph(Cr, C.PlanMethod, y, 8.5, false, kMuted);
