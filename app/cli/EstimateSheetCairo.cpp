@@ -20,6 +20,7 @@
 #include <cairo.h>
 
 #include "KandilorVersion.h"
+#include "app/cli/Utf8Text.h"
 
 namespace kandilor {
 
@@ -316,40 +317,55 @@ std::size_t ColumnCount(const TSheetTable& Table) {
 // goes on.
 constexpr std::size_t kMaxCellLines = 3;
 
-std::vector<std::string> WrapCell(cairo_t* Cr, const std::string& Cell, double Width) {
-    std::vector<std::string> lines;
-    std::string line;
-    double lineWidth = 0;
-    const double space = TextWidth(Cr, " ");
-    std::size_t start = 0;
-    while (start <= Cell.size()) {
+// A cell's words with their widths at kMeasureSize; unhinted advances scale
+// with the type, so a cell is measured once for every size tried.
+struct TCellWords {
+    std::vector<std::string> Words;
+    std::vector<double> Widths;
+};
+
+TCellWords MeasureWords(cairo_t* Cr, const std::string& Cell) {
+    TCellWords cell;
+    for (std::size_t start = 0; start <= Cell.size();) {
         std::size_t end = Cell.find(' ', start);
         if (end == std::string::npos)
             end = Cell.size();
-        const std::string word = Cell.substr(start, end - start);
-        const double width = TextWidth(Cr, word);
+        cell.Words.push_back(Cell.substr(start, end - start));
+        cell.Widths.push_back(TextWidth(Cr, cell.Words.back()));
+        start = end + 1;
+    }
+    return cell;
+}
+
+// The lines of a cell in Width at Scale times the measured size, broken at
+// spaces; past kMaxCellLines the last line ends in "…".
+std::vector<std::string> WrapCell(const TCellWords& Cell, double Scale, double Space,
+                                  double Ellipsis, double Width) {
+    std::vector<std::string> lines;
+    std::string line;
+    double lineWidth = 0;
+    for (std::size_t w = 0; w < Cell.Words.size(); ++w) {
+        const double width = Cell.Widths[w] * Scale;
+        const bool last = lines.size() + 1 == kMaxCellLines;
+        // On the last line allowed, room is kept for "…" unless this word ends the cell.
+        const double room = last && w + 1 < Cell.Words.size() ? Width - Ellipsis : Width;
         if (line.empty()) {
-            line = word;
+            line = Cell.Words[w];
             lineWidth = width;
-        } else if (lineWidth + space + width <= Width) {
-            line += ' ' + word;
-            lineWidth += space + width;
+        } else if (lineWidth + Space + width <= room) {
+            line += ' ' + Cell.Words[w];
+            lineWidth += Space + width;
+        } else if (last) {
+            lines.push_back(line + "…");
+            return lines;
         } else {
             lines.push_back(line);
-            line = word;
+            line = Cell.Words[w];
             lineWidth = width;
         }
-        start = end + 1;
     }
     if (!line.empty())
         lines.push_back(line);
-    if (lines.size() > kMaxCellLines) {
-        lines[kMaxCellLines - 1] =
-            Ellipsize(Cr, lines[kMaxCellLines - 1] + ' ' + lines[kMaxCellLines], Width);
-        lines.resize(kMaxCellLines);
-    }
-    for (std::string& l : lines)
-        l = Ellipsize(Cr, l, Width);
     return lines;
 }
 
@@ -453,6 +469,12 @@ TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height,
     const std::size_t body = BodyRows(Table);
     const std::size_t totals = Table.HasTotals && Table.Rows.size() > 1 ? 1 : 0;
 
+    // The words of the cells that wrap, measured when first wrapped.
+    std::vector<std::optional<TCellWords>> words(body);
+    SetFont(Cr, kMeasureSize, false);
+    const double space = TextWidth(Cr, " ");
+    const double ellipsis = TextWidth(Cr, "…");
+
     // Widths, wrapped cells and the most blocks at Size.
     auto atSize = [&](double Size) {
         layout.Size = Size;
@@ -464,15 +486,21 @@ TTableLayout LayoutTable(cairo_t* Cr, const TSheetTable& Table, double Height,
         layout.Wrapped.clear();
         if (layout.Widths[columns - 1] > last) {
             layout.Widths[columns - 1] = last;
-            SetFont(Cr, Size, false);
+            const double scale = Size / kMeasureSize;
             layout.Wrapped.resize(body);
             for (std::size_t i = 0; i < body; ++i) {
                 const auto& cells = Table.Rows[1 + i];
                 const std::string cell = cells.size() == columns ? cells.back() : std::string();
-                if (natural.LastCells[1 + i] * Size / kMeasureSize + 0.5 > last)
-                    layout.Wrapped[i] = WrapCell(Cr, cell, last);
-                else
+                if (natural.LastCells[1 + i] * scale + 0.5 <= last) {
                     layout.Wrapped[i] = {cell};
+                    continue;
+                }
+                if (!words[i]) {
+                    SetFont(Cr, kMeasureSize, false);
+                    words[i] = MeasureWords(Cr, cell);
+                }
+                layout.Wrapped[i] =
+                    WrapCell(*words[i], scale, space * scale, ellipsis * scale, last);
             }
             return std::size_t{1};
         }
@@ -796,13 +824,35 @@ std::string WithResolution(std::string Png) {
     return Png;
 }
 
+// cairo draws UTF-8 only and fails the whole page on one stray byte; a
+// document name taken from a file name may hold any.
+TSheetContent WithValidText(const TSheetContent& Content) {
+    TSheetContent c = Content;
+    for (std::string* text :
+         {&c.Title, &c.DocumentName, &c.Date, &c.PreviewTitle, &c.SelectionText, &c.QuantityText,
+          &c.StatusText, &c.PowerText, &c.LettersHeading, &c.LettersNote, &c.PlanHeading,
+          &c.PlanMethod, &c.PlanMessage, &c.Letters.RowNoun, &c.Plan.RowNoun})
+        *text = ValidUtf8(*text);
+    for (TSheetTable* table : {&c.Letters, &c.Plan})
+        for (auto& row : table->Rows)
+            for (std::string& cell : row)
+                cell = ValidUtf8(cell);
+    for (TSheetLabel& label : c.Labels)
+        label.Text = ValidUtf8(label.Text);
+    for (TDrawOp& op : c.Preview)
+        if (auto* text = std::get_if<TDrawTextOp>(&op))
+            text->Text = ValidUtf8(text->Text);
+    return c;
+}
+
 } // namespace
 
 bool SheetRenderingAvailable() {
     return true;
 }
 
-std::string RenderSheet(const TSheetContent& Content, TSheetFormat Format) {
+std::string RenderSheet(const TSheetContent& Original, TSheetFormat Format) {
+    const TSheetContent Content = WithValidText(Original);
     std::string bytes;
     if (Format == TSheetFormat::Pdf) {
         TSurface surface(

@@ -1,4 +1,5 @@
 #include "app/cli/JsonWriter.h"
+#include "app/cli/Utf8Text.h"
 
 #include <array>
 #include <charconv>
@@ -27,32 +28,6 @@ void TJsonWriter::Key(std::string_view Name) {
     FText += ':';
     FNeedComma = false;
 }
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of Text, or 0.
-std::size_t Utf8SequenceLength(std::string_view Text) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
-    const auto continuation = [&](std::size_t i) { return i < Text.size() && (b(i) & 0xC0) == 0x80; };
-    const unsigned char lead = b(0);
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2)) return 0;
-        if (lead == 0xE0 && b(1) < 0xA0) return 0; // overlong
-        if (lead == 0xED && b(1) >= 0xA0) return 0; // a surrogate
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-        if (lead == 0xF0 && b(1) < 0x90) return 0; // overlong
-        if (lead == 0xF4 && b(1) >= 0x90) return 0; // beyond U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
-} // namespace
 
 // JSON text must be UTF-8: a byte that starts no well-formed sequence (a
 // document name from a peer may hold anything) becomes U+FFFD.

@@ -189,6 +189,17 @@ TEST_F(ReportCli, SheetWithoutLettersSaysThereAreNone) {
     EXPECT_NE(PdfWords(pdf).find(kNoLettersText), std::string::npos) << PdfWords(pdf);
 }
 
+// The document name is the file's, which may hold bytes that are no UTF-8:
+// the sheet shows U+FFFD for them rather than failing.
+TEST_F(ReportCli, StrayBytesInTheDocumentNameStillGiveTheSheet) {
+    const fs::path drawing = FFolder / "tabela-\xFF.svg";
+    fs::copy_file(kDemo, drawing);
+    const fs::path pdf = FFolder / "tahmin.pdf";
+    const test::TCliRun run = RunCliWith({drawing.string(), "--report", pdf.string()});
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    EXPECT_NE(PdfWords(pdf).find("tabela-\xEF\xBF\xBD.svg"), std::string::npos) << PdfWords(pdf);
+}
+
 // 5000 letters: one page still, the first letters listed and the rest
 // counted on one line.
 TEST_F(ReportCli, FiveThousandLettersStayOnOnePage) {

@@ -1,0 +1,17 @@
+#pragma once
+// Text from a peer or a file name may hold any bytes; what kandilor-cli
+// writes as text (JSON, the estimate sheet) is UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kandilor {
+
+// The length of the well-formed UTF-8 sequence at the start of Text, or 0.
+std::size_t Utf8SequenceLength(std::string_view Text);
+
+// Text with every byte that starts no well-formed sequence made U+FFFD.
+std::string ValidUtf8(std::string_view Text);
+
+} // namespace kandilor
