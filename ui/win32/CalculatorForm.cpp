@@ -160,7 +160,34 @@ void TCalculatorForm::Show(int CmdShow) {
 }
 
 bool TCalculatorForm::PreTranslateMessage(MSG& Message) {
-    return FHandle != nullptr && IsDialogMessageW(FHandle, &Message);
+    if (FHandle == nullptr)
+        return false;
+    if (IsContextMenuKey(Message)) {
+        // The menu key opens on its release, as the system's own menus do;
+        // its press goes nowhere, so no control acts on it as well.
+        if (Message.message != WM_KEYDOWN)
+            SendMessageW(FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Message.hwnd),
+                         MAKELPARAM(-1, -1));
+        return true;
+    }
+    return IsDialogMessageW(FHandle, &Message);
+}
+
+// The menu key and Shift+F10 ask for a context menu. Not every platform's
+// default handling turns them into WM_CONTEXTMENU (Wine's takes F10 for the
+// window menu), so the window does it itself, for every control but the
+// edit boxes, which keep their own menu.
+bool TCalculatorForm::IsContextMenuKey(const MSG& Message) const noexcept {
+    const bool menuKey = Message.wParam == VK_APPS &&
+                         (Message.message == WM_KEYDOWN || Message.message == WM_KEYUP);
+    const bool shiftF10 = Message.message == WM_SYSKEYDOWN && Message.wParam == VK_F10 &&
+                          GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (!menuKey && !shiftF10)
+        return false;
+    if (Message.hwnd != FHandle && !IsChild(FHandle, Message.hwnd))
+        return false;
+    const TControlSpec* entry = EntryOf(Message.hwnd);
+    return entry == nullptr || entry->Kind != TControlKind::Edit;
 }
 
 HWND TCalculatorForm::Control(std::string_view Name) const noexcept {

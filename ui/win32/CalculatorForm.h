@@ -54,7 +54,8 @@ public:
 
     // The keyboard's dialog navigation for a message taken from the queue:
     // Tab and Shift+Tab walk the focus order, Enter presses the read button
-    // when it is enabled. True when the message was used.
+    // when it is enabled, the menu key and Shift+F10 open the preview's
+    // menu. True when the message was used.
     bool PreTranslateMessage(MSG& Message);
 
     // The controls, named as in the control table.
@@ -118,6 +119,7 @@ private:
     void ApplyMode();
     void Recalculate();
     void SelectionReaderDone(TThread& Sender);
+    bool IsContextMenuKey(const MSG& Message) const noexcept;
     bool OpenPreviewMenu(HWND Source, LPARAM Where);
     void CopyEstimate();
 

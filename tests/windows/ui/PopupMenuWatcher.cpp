@@ -83,9 +83,17 @@ HWND TPopupMenuWatcher::FindOpenMenu() const {
 }
 
 void TPopupMenuWatcher::Watch() {
+    // A key that opened some other modal loop (the window menu's keyboard
+    // mode shows no popup) would hold the test's thread for good: Escape
+    // ends such a loop once the wait has been long enough.
+    auto idleSince = std::chrono::steady_clock::now();
     while (!FStop) {
         HWND menu = FindOpenMenu();
         if (menu == nullptr) {
+            if (std::chrono::steady_clock::now() - idleSince > 20s) {
+                PostThreadMessageW(FThread, WM_KEYDOWN, VK_ESCAPE, 0);
+                idleSince = std::chrono::steady_clock::now();
+            }
             Sleep(10);
             continue;
         }
@@ -105,6 +113,7 @@ void TPopupMenuWatcher::Watch() {
             }
             Sleep(10);
         }
+        idleSince = std::chrono::steady_clock::now();
         const std::scoped_lock guard(FLock);
         FMenus.push_back(std::move(seen));
     }
