@@ -15,8 +15,11 @@
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "geometry/LedGeometry.h"
+#include "geometry/LedLetters.h"
 #include "tests/native/support/FillComparison.h"
+#include "tests/native/support/LetterChecks.h"
 #include "tests/native/support/ReferenceLetterFill.h"
+#include "ui/SupplyPlan.h"
 
 namespace kandilor::fuzz {
 
@@ -153,7 +156,6 @@ std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
 
-
 // What any delivered layout holds, by the rules of the fill alone.
 std::string Invariants(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch,
                        const TFillOutcome& Outcome) {
@@ -246,6 +248,52 @@ std::string Describe(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
     return out.str();
 }
 
+// What every supply plan holds: each letter that draws power is on the plan
+// whole or in all its parts, the parts add up to the letter, no supply
+// carries more than its rating allows and each rating is one of the list.
+std::string PlanInvariants(const TLedLayout& layout, const std::vector<TLedLetter>& letters,
+                           TLedMode mode, double consumption, double reserve,
+                           const std::vector<double>& ratings) {
+    const TSupplyPlanResult result =
+        PlanSupplies(layout, letters, mode, consumption, reserve, ratings);
+    if (!result.Plan)
+        return result.Message.empty() ? "no plan and no reason" : std::string{};
+    const TSupplyPlan& plan = *result.Plan;
+    std::vector<std::int64_t> modules(letters.size(), 0);
+    std::vector<double> meters(letters.size(), 0);
+    std::vector<int> seen(plan.Items.size(), 0);
+    double total = 0;
+    for (const TPlanSupply& supply : plan.Supplies) {
+        if (std::find(ratings.begin(), ratings.end(), supply.Rating) == ratings.end())
+            return "a supply of a rating not on the list";
+        if (!LoadFits(supply.Load, supply.Rating, reserve))
+            return "a supply carries more than its rating allows";
+        total += supply.Rating;
+        for (std::size_t i : supply.Items) {
+            if (i >= plan.Items.size() || seen[i]++ != 0)
+                return "a load on no or on two supplies";
+            const TPlanItem& item = plan.Items[i];
+            modules[item.Letter] += item.Modules;
+            meters[item.Letter] += item.Meters;
+        }
+    }
+    if (std::count(seen.begin(), seen.end(), 1) != static_cast<std::ptrdiff_t>(seen.size()))
+        return "a load on no supply";
+    if (std::fabs(total - plan.TotalRating) > 1e-9 * std::max(1.0, total))
+        return "the total rating is not the supplies' sum";
+    for (std::size_t l = 0; l < letters.size(); ++l) {
+        const double load = mode == lmModule ? static_cast<double>(letters[l].Modules) * consumption
+                                             : letters[l].Meters * consumption;
+        if (!(load > 0))
+            continue;
+        if (mode == lmModule ? modules[l] != letters[l].Modules
+                             : !(std::fabs(meters[l] - letters[l].Meters) <=
+                                 1e-9 * std::max(1.0, letters[l].Meters)))
+            return "the plan's parts do not add up to letter " + std::to_string(l + 1);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CheckLetterFill(std::span<const std::uint8_t> Input) {
@@ -264,6 +312,26 @@ std::string CheckLetterFill(std::span<const std::uint8_t> Input) {
         if (std::string failure = Invariants(drawing, mode, modulePitch, rowPitch, product);
             !failure.empty())
             return failure + "\n" + Describe(drawing, mode, modulePitch, rowPitch);
+        if (std::string failure = test::LetterDifference(drawing, mode, modulePitch, rowPitch);
+            !failure.empty())
+            return failure + "\n" + Describe(drawing, mode, modulePitch, rowPitch);
+        if (product.Layout) {
+            std::vector<TLedLetter> letters;
+            const TLedLayout layout = BuildLayout(drawing, mode, modulePitch, rowPitch, letters);
+            static constexpr double kConsumptions[] = {0.72, 14.4, 1e-6, 500, 1e300};
+            static constexpr double kReserves[] = {20, 0, 33.3, 1e6};
+            static const std::vector<double> kRatingLists[] = {
+                {60, 100, 150, 200, 300, 350, 400}, {1}, {0.5, 7.25}, {1e-300}, {1e7}};
+            const double consumption = kConsumptions[input.Choice(std::size(kConsumptions))];
+            const double reserve = kReserves[input.Choice(std::size(kReserves))];
+            const std::vector<double>& ratings =
+                kRatingLists[input.Choice(std::size(kRatingLists))];
+            if (std::string failure =
+                    PlanInvariants(layout, letters, mode, consumption, reserve, ratings);
+                !failure.empty())
+                return "supply plan: " + failure + "\n" +
+                       Describe(drawing, mode, modulePitch, rowPitch);
+        }
         if (!withReference)
             continue;
         const TFillOutcome reference = test::ReferenceFill(drawing, mode, modulePitch, rowPitch);

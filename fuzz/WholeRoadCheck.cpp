@@ -18,6 +18,7 @@
 #include "standin/svg/SvgErrors.h"
 #include "standin/svg/SvgLoader.h"
 #include "standin/svg/SvgToStandin.h"
+#include "ui/Estimate.h"
 #include "ui/Recalculation.h"
 
 namespace kandilor::fuzz {
@@ -40,8 +41,7 @@ std::string CheckWholeRoad(std::span<const std::uint8_t> Input) {
     } catch (const ECorelSelectionError&) {
         // The reader's own messages: nothing selected, no vector path, the
         // point budget. The stand-in answers every call, so nothing else.
-        return corel.LiveReferences() == 0 ? std::string{}
-                                           : "references left after a failed read";
+        return corel.LiveReferences() == 0 ? std::string{} : "references left after a failed read";
     } catch (const std::exception& error) {
         return std::string("the reader raised ") + typeid(error).name() + ": " + error.what();
     }
@@ -68,6 +68,15 @@ std::string CheckWholeRoad(std::span<const std::uint8_t> Input) {
             const TRecalcResult result = RecalculateResults(inputs);
             if (result.StatusText.empty() || result.SelectionText.empty())
                 return "a recalculation without its texts";
+            // The estimate every front end shows, in both its forms.
+            const TEstimate estimate = BuildEstimate(inputs, result, kDefaultSupplyRatings);
+            if (EstimateText(estimate, result, ",").empty() ||
+                EstimateClipboardText(estimate, result, ",").empty())
+                return "an estimate without its text";
+            if (result.HasLayout && estimate.HasPowerInputs && !estimate.Plan &&
+                estimate.PlanMessage.empty() && !result.Letters.empty() &&
+                (result.Layout.Modules > 0 || result.Layout.Meters > 0))
+                return "power inputs and a layout, but neither a plan nor a reason";
         } catch (const std::exception& error) {
             return std::string("the recalculation raised ") + typeid(error).name() + ": " +
                    error.what();

@@ -7,10 +7,14 @@
 namespace kandilor {
 
 void TBoundsMm::Include(const TPointMm& Point) {
-    if (Point.X < Left) Left = Point.X;
-    if (Point.X > Right) Right = Point.X;
-    if (Point.Y < Bottom) Bottom = Point.Y;
-    if (Point.Y > Top) Top = Point.Y;
+    if (Point.X < Left)
+        Left = Point.X;
+    if (Point.X > Right)
+        Right = Point.X;
+    if (Point.Y < Bottom)
+        Bottom = Point.Y;
+    if (Point.Y > Top)
+        Top = Point.Y;
 }
 
 void TContour::MeasureBounds() {
@@ -20,7 +24,8 @@ void TContour::MeasureBounds() {
     }
     const TPointMm& first = Points.front();
     Bounds = TBoundsMm{first.X, first.Y, first.X, first.Y};
-    for (const TPointMm& point : Points) Bounds.Include(point);
+    for (const TPointMm& point : Points)
+        Bounds.Include(point);
 }
 
 TBoundsMm DrawingBounds(const TDrawing& Drawing) {
@@ -81,8 +86,8 @@ TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitc
     return Build(Drawing, Mode, ModulePitch, RowPitch, nullptr);
 }
 
-TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
-                       double RowPitch, std::vector<TLedLetter>& Letters) {
+TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch,
+                       std::vector<TLedLetter>& Letters) {
     // Nothing of a failed layout is kept, the letters neither.
     std::vector<TLedLetter> letters;
     TLedLayout layout = Build(Drawing, Mode, ModulePitch, RowPitch, &letters);

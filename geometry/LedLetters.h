@@ -30,8 +30,8 @@ struct TLedLetter {
 // The letters' modules add up to Layout.Modules; their runs, taken in
 // order, are Layout.Runs. Metres are summed per letter, so their total can
 // differ from Layout.Meters in the last bits only.
-TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
-                       double RowPitch, std::vector<TLedLetter>& Letters);
+TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch,
+                       std::vector<TLedLetter>& Letters);
 
 // The fill of one shape with its letters; ShapeIndex is recorded in them.
 void FillShape(const TShape& Shape, std::size_t ShapeIndex, TLedMode Mode, double ModulePitch,

@@ -156,8 +156,7 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result) {
     Recalculate(Inputs, Result, nullptr);
 }
 
-void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
-                        TLayoutBuilder Build) {
+void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuilder Build) {
     Recalculate(Inputs, Result, Build);
 }
 

@@ -5,7 +5,8 @@
 // rating divided by (1 + reserve / 100). The plan uses as few supplies as it
 // can and, among plans with that many, the smallest total rating: exactly
 // for up to kExactPlanItems loads, by first-fit decreasing with local
-// improvement above that.
+// improvement above that; such a plan counts as exact when it meets the
+// lower bounds of both goals.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,8 @@ inline constexpr std::size_t kMaxSupplyRatings = 64;
 inline constexpr double kMaxSupplyRating = 10'000'000;
 
 enum class TPlanMethod : std::uint8_t {
-    Exact,     // every partition weighed (dynamic programming over subsets)
+    Exact,     // every partition weighed (dynamic programming over subsets), or a
+               // heuristic plan that meets the lower bounds of both goals
     Heuristic, // first-fit decreasing, then improved pairwise
 };
 
@@ -51,7 +53,7 @@ struct TPlanSupply {
 };
 
 struct TSupplyPlan {
-    std::vector<TPlanItem> Items;     // in letter order, pieces in row order
+    std::vector<TPlanItem> Items;      // in letter order, pieces in row order
     std::vector<TPlanSupply> Supplies; // largest rating first, then by first letter
     TPlanMethod Method = TPlanMethod::Exact;
     double TotalRating = 0;

@@ -3,12 +3,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "KandilorVersion.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/PreviewSvg.h"
-#include "KandilorVersion.h"
+#include "ui/Estimate.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
 #include "ui/Recalculation.h"
@@ -34,20 +35,33 @@ void ChooseProfile(TInputTexts& texts, int index) {
     texts.Profile = index;
     for (const TInputWrite& write : ProfileChangeWrites(index)) {
         switch (write.Edit) {
-        case TInputEdit::ModulePitch: texts.ModulePitch = write.Text; break;
-        case TInputEdit::RowPitch: texts.RowPitch = write.Text; break;
-        case TInputEdit::Voltage: texts.Voltage = write.Text; break;
-        case TInputEdit::Watts: texts.Watts = write.Text; break;
-        case TInputEdit::Reserve: texts.Reserve = write.Text; break;
+        case TInputEdit::ModulePitch:
+            texts.ModulePitch = write.Text;
+            break;
+        case TInputEdit::RowPitch:
+            texts.RowPitch = write.Text;
+            break;
+        case TInputEdit::Voltage:
+            texts.Voltage = write.Text;
+            break;
+        case TInputEdit::Watts:
+            texts.Watts = write.Text;
+            break;
+        case TInputEdit::Reserve:
+            texts.Reserve = write.Text;
+            break;
         }
     }
 }
 
 const char* ModeName(TLedMode mode) {
     switch (mode) {
-    case lmModule: return "module";
-    case lmStrip: return "strip";
-    case lmPath: return "path";
+    case lmModule:
+        return "module";
+    case lmStrip:
+        return "strip";
+    case lmPath:
+        return "path";
     }
     return "module";
 }
@@ -58,8 +72,115 @@ void WriteUsage(std::ostream& out) {
         out << "  " << i << "  " << kLedProfiles[i].Text << '\n';
 }
 
+void WriteBounds(TJsonWriter& j, const TBoundsMm& b) {
+    j.BeginArray();
+    j.Number(b.Left);
+    j.Number(b.Bottom);
+    j.Number(b.Right);
+    j.Number(b.Top);
+    j.EndArray();
+}
+
+// The letters in the layout's order, numbered as the table numbers them.
+void WriteLetters(TJsonWriter& j, const TEstimate& e) {
+    j.Key("letters");
+    j.BeginArray();
+    for (std::size_t l = 0; l < e.Letters.size(); ++l) {
+        const TLedLetter& letter = e.Letters[l];
+        j.BeginObject();
+        j.Key("number");
+        j.Integer(static_cast<std::int64_t>(l + 1));
+        j.Key("shape");
+        j.Integer(static_cast<std::int64_t>(letter.Shape + 1));
+        j.Key("contour");
+        j.Integer(static_cast<std::int64_t>(letter.Contour));
+        j.Key("bounds");
+        WriteBounds(j, letter.Bounds);
+        j.Key("firstRun");
+        j.Integer(static_cast<std::int64_t>(letter.FirstRun));
+        j.Key("runCount");
+        j.Integer(static_cast<std::int64_t>(letter.RunCount));
+        j.Key("modules");
+        j.Integer(letter.Modules);
+        j.Key("meters");
+        j.Number(letter.Meters);
+        if (e.HasConsumption) {
+            j.Key("watts");
+            j.Number(e.Mode == lmModule ? static_cast<double>(letter.Modules) * e.Consumption
+                                        : letter.Meters * e.Consumption);
+        }
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
+void WriteSupplyPlan(TJsonWriter& j, const TEstimate& e, const std::vector<double>& ratings,
+                     std::string_view separator) {
+    if (!e.Plan) {
+        if (!e.PlanMessage.empty()) {
+            j.Key("supplyPlanMessage");
+            j.String(e.PlanMessage);
+        }
+        return;
+    }
+    const TSupplyPlan& plan = *e.Plan;
+    j.Key("supplyPlan");
+    j.BeginObject();
+    j.Key("method");
+    j.String(plan.Method == TPlanMethod::Exact ? "exact" : "heuristic");
+    j.Key("voltage");
+    j.Number(e.Voltage);
+    j.Key("reserve");
+    j.Number(e.Reserve);
+    j.Key("ratings");
+    j.BeginArray();
+    for (double rating : ratings)
+        j.Number(rating);
+    j.EndArray();
+    j.Key("summary");
+    j.String(PlanSummary(plan, separator));
+    j.Key("totalRating");
+    j.Number(plan.TotalRating);
+    j.Key("supplies");
+    j.BeginArray();
+    for (std::size_t s = 0; s < plan.Supplies.size(); ++s) {
+        const TPlanSupply& supply = plan.Supplies[s];
+        j.BeginObject();
+        j.Key("number");
+        j.Integer(static_cast<std::int64_t>(s + 1));
+        j.Key("rating");
+        j.Number(supply.Rating);
+        j.Key("load");
+        j.Number(supply.Load);
+        j.Key("loads");
+        j.BeginArray();
+        for (std::size_t i : supply.Items) {
+            const TPlanItem& item = plan.Items[i];
+            j.BeginObject();
+            j.Key("letter");
+            j.Integer(static_cast<std::int64_t>(item.Letter + 1));
+            j.Key("part");
+            j.Integer(item.Part);
+            j.Key("parts");
+            j.Integer(item.Parts);
+            j.Key("modules");
+            j.Integer(item.Modules);
+            j.Key("meters");
+            j.Number(item.Meters);
+            j.Key("load");
+            j.Number(item.Load);
+            j.EndObject();
+        }
+        j.EndArray();
+        j.EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+}
+
 std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection& selection,
-                   const std::vector<TSkippedPart>& skippedParts) {
+                   const std::vector<TSkippedPart>& skippedParts, const TEstimate& estimate,
+                   const std::vector<double>& ratings, std::string_view separator) {
     TJsonWriter j;
     j.BeginObject();
     j.Key("previewTitle");
@@ -98,6 +219,9 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.EndArray();
     j.EndObject();
 
+    WriteLetters(j, estimate);
+    WriteSupplyPlan(j, estimate, ratings, separator);
+
     j.Key("drawing");
     j.BeginObject();
     j.Key("documentName");
@@ -132,12 +256,7 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
             j.Key("lengthMm");
             j.Number(contour.LengthMm);
             j.Key("bounds");
-            j.BeginArray();
-            j.Number(contour.Bounds.Left);
-            j.Number(contour.Bounds.Bottom);
-            j.Number(contour.Bounds.Right);
-            j.Number(contour.Bounds.Top);
-            j.EndArray();
+            WriteBounds(j, contour.Bounds);
             j.Key("points");
             j.BeginArray();
             for (const TPointMm& p : contour.Points) {
@@ -178,9 +297,11 @@ void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std:
                        const std::vector<TSkippedPart>& Parts) {
     for (const TSkippedPart& part : Parts) {
         Err << Program << ": " << File;
-        if (part.Line != 0) Err << ':' << part.Line;
+        if (part.Line != 0)
+            Err << ':' << part.Line;
         Err << ": " << OnOneLine(part.Element);
-        if (!part.Id.empty()) Err << " #" << OnOneLine(part.Id);
+        if (!part.Id.empty())
+            Err << " #" << OnOneLine(part.Id);
         Err << (part.Counted ? " atlandı: " : " ölçülmedi: ") << OnOneLine(part.Reason) << '\n';
     }
 }
@@ -218,12 +339,18 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     }
 
     TInputTexts texts;
-    if (options.Profile) ChooseProfile(texts, *options.Profile);
-    if (options.ModulePitchText) texts.ModulePitch = *options.ModulePitchText;
-    if (options.RowPitchText) texts.RowPitch = *options.RowPitchText;
-    if (options.VoltageText) texts.Voltage = *options.VoltageText;
-    if (options.WattsText) texts.Watts = *options.WattsText;
-    if (options.ReserveText) texts.Reserve = *options.ReserveText;
+    if (options.Profile)
+        ChooseProfile(texts, *options.Profile);
+    if (options.ModulePitchText)
+        texts.ModulePitch = *options.ModulePitchText;
+    if (options.RowPitchText)
+        texts.RowPitch = *options.RowPitchText;
+    if (options.VoltageText)
+        texts.Voltage = *options.VoltageText;
+    if (options.WattsText)
+        texts.Watts = *options.WattsText;
+    if (options.ReserveText)
+        texts.Reserve = *options.ReserveText;
     const TLedMode mode = ModeForProfileIndex(texts.Profile);
 
     // As the read button's worker does: every error of the read ends it, and
@@ -253,22 +380,32 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     inputs.DecimalSeparator =
         options.DecimalSeparator ? *options.DecimalSeparator : Platform.DecimalSeparator();
     TRecalcResult result = RecalculateResults(inputs);
-    if (!readError.empty()) result.StatusText = readError;
+    if (!readError.empty())
+        result.StatusText = readError;
+    const std::vector<double>& ratings =
+        options.SupplyRatings ? *options.SupplyRatings : kDefaultSupplyRatings;
+    const TEstimate estimate = BuildEstimate(inputs, result, ratings);
 
     if (options.Json) {
-        Out << ToJson(result, mode, selection, skippedParts) << '\n';
+        Out << ToJson(result, mode, selection, skippedParts, estimate, ratings,
+                      inputs.DecimalSeparator)
+            << '\n';
     } else {
-        if (options.Drawing) WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, skippedParts);
+        if (options.Drawing)
+            WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, skippedParts);
         Out << result.PreviewTitle << '\n'
             << result.SelectionText << '\n'
             << result.QuantityText << '\n'
             << result.StatusText << '\n'
             << result.PowerText << '\n';
+        if (options.Letters)
+            Out << '\n' << EstimateText(estimate, result, inputs.DecimalSeparator);
     }
 
     // Nothing of a failed read is written: an output file is only ever
     // replaced by a real estimate.
-    if (!readError.empty()) return kCliReadFailed;
+    if (!readError.empty())
+        return kCliReadFailed;
 
     if (options.PreviewFile) {
         const TPreviewPlan plan =

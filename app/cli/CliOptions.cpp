@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "ui/LedProfiles.h"
+#include "ui/NumberText.h"
+#include "ui/SupplyPlan.h"
 
 namespace kandilor {
 
@@ -18,6 +20,9 @@ const char* const kCliUsage =
     "  --reserve TEXT         each TEXT taken exactly as typed into that box\n"
     "  --decimal-separator S  , or . (default: the user's regional settings)\n"
     "  --json                 one JSON object instead of text lines\n"
+    "  --letters              also the letter table and the supply plan\n"
+    "  --supplies LIST        supply ratings in watts for the plan, e.g. 60,100,150\n"
+    "                         (default 60,100,150,200,300,350,400)\n"
     "  --preview FILE.svg     also write the preview as the window paints it\n"
     "  --preview-size WxH     the preview box in pixels (default 667x317)\n"
     "  --help, --version\n"
@@ -38,9 +43,27 @@ bool ParseInt(std::string_view text, std::int32_t& value) {
 
 bool ParseSize(std::string_view text, std::int32_t& width, std::int32_t& height) {
     const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
+    if (x == std::string_view::npos)
+        return false;
     return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
            width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// "60,100,150": ratings in watts separated by commas, so a rating with a
+// fraction takes a point ("37.5").
+std::optional<std::vector<double>> ParseRatings(std::string_view text) {
+    std::vector<double> ratings;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        double rating = 0;
+        if (!TryReadNumber(text.substr(0, comma), rating))
+            return std::nullopt;
+        ratings.push_back(rating);
+        if (comma == std::string_view::npos || ratings.size() > kMaxSupplyRatings)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return NormalizeSupplyRatings(ratings);
 }
 
 } // namespace
@@ -64,38 +87,59 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             o.Version = true;
         } else if (arg == "--json") {
             o.Json = true;
+        } else if (arg == "--letters") {
+            o.Letters = true;
+        } else if (arg == "--supplies") {
+            std::optional<std::string> text;
+            if (!value(text))
+                return result;
+            o.SupplyRatings = ParseRatings(*text);
+            if (!o.SupplyRatings) {
+                result.Error = "--supplies takes supply ratings in watts separated by commas, "
+                               "e.g. 60,100,150 (at most 64, each above 0 and at most 10000000)";
+                return result;
+            }
         } else if (arg == "--profile") {
             std::optional<std::string> text;
-            if (!value(text)) return result;
+            if (!value(text))
+                return result;
             std::int32_t index = 0;
             if (!ParseInt(*text, index) || !ProfileAt(index)) {
-                result.Error = "--profile takes a number from 0 to " +
-                               std::to_string(kLedProfiles.size() - 1);
+                result.Error =
+                    "--profile takes a number from 0 to " + std::to_string(kLedProfiles.size() - 1);
                 return result;
             }
             o.Profile = index;
         } else if (arg == "--module-pitch") {
-            if (!value(o.ModulePitchText)) return result;
+            if (!value(o.ModulePitchText))
+                return result;
         } else if (arg == "--row-pitch") {
-            if (!value(o.RowPitchText)) return result;
+            if (!value(o.RowPitchText))
+                return result;
         } else if (arg == "--voltage") {
-            if (!value(o.VoltageText)) return result;
+            if (!value(o.VoltageText))
+                return result;
         } else if (arg == "--watts") {
-            if (!value(o.WattsText)) return result;
+            if (!value(o.WattsText))
+                return result;
         } else if (arg == "--reserve") {
-            if (!value(o.ReserveText)) return result;
+            if (!value(o.ReserveText))
+                return result;
         } else if (arg == "--decimal-separator") {
-            if (!value(o.DecimalSeparator)) return result;
+            if (!value(o.DecimalSeparator))
+                return result;
             // Anything else would run into the digits: "11800" for 1180,0.
             if (*o.DecimalSeparator != "," && *o.DecimalSeparator != ".") {
                 result.Error = "--decimal-separator takes , or .";
                 return result;
             }
         } else if (arg == "--preview") {
-            if (!value(o.PreviewFile)) return result;
+            if (!value(o.PreviewFile))
+                return result;
         } else if (arg == "--preview-size") {
             std::optional<std::string> text;
-            if (!value(text)) return result;
+            if (!value(text))
+                return result;
             if (!ParseSize(*text, o.PreviewWidth, o.PreviewHeight)) {
                 result.Error = "--preview-size takes WIDTHxHEIGHT in pixels, e.g. 667x317";
                 return result;

@@ -18,6 +18,9 @@ struct TCliOptions {
     std::optional<std::string> ReserveText;
     std::optional<std::string> DecimalSeparator;
     bool Json = false;
+    bool Letters = false; // the letter table and the supply plan after the five texts
+    // Supply ratings in watts, sorted and checked; none: the default series.
+    std::optional<std::vector<double>> SupplyRatings;
     std::optional<std::string> PreviewFile;
     std::int32_t PreviewWidth = 667; // the preview box at the window's start size
     std::int32_t PreviewHeight = 317;

@@ -13,6 +13,7 @@
 #include "app/cli/DrawingReader.h"
 #include "geometry/LedGeometry.h"
 #include "tests/native/support/FillComparison.h"
+#include "tests/native/support/LetterChecks.h"
 
 namespace kandilor {
 namespace {
@@ -56,7 +57,11 @@ TEST(FixtureLetterFill, EveryFixtureFillsAsTheReferenceDoes) {
                               "")
                         << name << ", mode " << int(mode) << ", pitches " << modulePitch << " / "
                         << rowPitch;
+                    EXPECT_EQ(test::LetterDifference(drawing, mode, modulePitch, rowPitch), "")
+                        << name << ", mode " << int(mode) << ", pitches " << modulePitch << " / "
+                        << rowPitch;
                 }
+        EXPECT_EQ(test::LetterDifference(selection.Drawing, lmPath, 0, 0), "") << name;
         compared.insert(name);
     }
     // The loop must have met the drawings this suite is about.

@@ -15,6 +15,7 @@
 
 #include "geometry/LedGeometry.h"
 #include "tests/native/support/FillComparison.h"
+#include "tests/native/support/LetterChecks.h"
 #include "tests/native/support/ReferenceLetterFill.h"
 
 namespace kandilor {
@@ -208,6 +209,10 @@ void ExpectSameFill(const TDrawing& drawing, TLedMode mode, double modulePitch, 
     EXPECT_EQ(difference, "") << what << ", mode " << int(mode) << ", pitches " << modulePitch
                               << " / " << rowPitch << '\n'
                               << Describe(drawing);
+    EXPECT_EQ(test::LetterDifference(drawing, mode, modulePitch, rowPitch), "")
+        << what << ", mode " << int(mode) << ", pitches " << modulePitch << " / " << rowPitch
+        << '\n'
+        << Describe(drawing);
 }
 
 TEST(LetterFillProperty, ProductFillMatchesTheStraightforwardFill) {

@@ -1,0 +1,303 @@
+// The supply plan: the exact packing against every assignment tried, the
+// heuristic's plans checked for what they promise, and letters cut when no
+// supply carries them whole.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui/SupplyPlan.h"
+
+namespace kandilor {
+namespace {
+
+// splitmix64: the same cases on every platform.
+class TRandom {
+public:
+    explicit TRandom(std::uint64_t start) : FState(start) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+    double Real(double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
+    }
+
+private:
+    std::uint64_t FState;
+};
+
+struct TCost {
+    std::size_t Count = 0;
+    double Total = 0;
+};
+
+// Every assignment of the loads to supplies tried: each set partition,
+// each block on its cheapest rating.
+TCost BruteForce(const std::vector<double>& loads, const std::vector<double>& ratings,
+                 double reserve) {
+    const std::size_t n = loads.size();
+    std::vector<std::size_t> block(n, 0);
+    TCost best{n + 1, 0};
+    // Restricted growth strings: block[i] <= 1 + max(block[0..i-1]).
+    while (true) {
+        const std::size_t blocks = *std::max_element(block.begin(), block.end()) + 1;
+        std::vector<double> sums(blocks, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            sums[block[i]] += loads[i];
+        TCost cost{blocks, 0};
+        bool feasible = true;
+        for (double sum : sums) {
+            auto r = std::find_if(ratings.begin(), ratings.end(),
+                                  [&](double rating) { return LoadFits(sum, rating, reserve); });
+            if (r == ratings.end()) {
+                feasible = false;
+                break;
+            }
+            cost.Total += *r;
+        }
+        if (feasible && (cost.Count < best.Count ||
+                         (cost.Count == best.Count && cost.Total < best.Total - 1e-9)))
+            best = cost;
+        // Next string.
+        std::size_t i = n;
+        while (i-- > 1) {
+            const std::size_t prefixMax = *std::max_element(block.begin(), block.begin() + i);
+            if (block[i] <= prefixMax) {
+                ++block[i];
+                std::fill(block.begin() + i + 1, block.end(), 0);
+                break;
+            }
+        }
+        if (i == 0 || i == static_cast<std::size_t>(-1))
+            return best;
+    }
+}
+
+// What every packing promises: each load on exactly one supply, each supply
+// carrying no more than its rating allows, its load the sum of its loads.
+void ExpectValid(const TPacking& packing, const std::vector<double>& loads,
+                 const std::vector<double>& ratings, double reserve) {
+    std::vector<int> seen(loads.size(), 0);
+    for (const TPlanSupply& bin : packing.Bins) {
+        ASSERT_FALSE(bin.Items.empty());
+        EXPECT_NE(std::find(ratings.begin(), ratings.end(), bin.Rating), ratings.end());
+        double sum = 0;
+        for (std::size_t i : bin.Items) {
+            ASSERT_LT(i, loads.size());
+            ++seen[i];
+            sum += loads[i];
+        }
+        EXPECT_NEAR(bin.Load, sum, 1e-9 * sum);
+        EXPECT_TRUE(LoadFits(bin.Load, bin.Rating, reserve)) << bin.Load << " on " << bin.Rating;
+    }
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        EXPECT_EQ(seen[i], 1) << "load " << i;
+}
+
+TCost CostOf(const TPacking& packing) {
+    TCost cost{packing.Bins.size(), 0};
+    for (const TPlanSupply& bin : packing.Bins)
+        cost.Total += bin.Rating;
+    return cost;
+}
+
+TEST(SupplyPlan, ExactPackingEqualsEveryAssignmentTried) {
+    TRandom random(20261216);
+    const std::vector<std::vector<double>> ratingSets{
+        kDefaultSupplyRatings, {60, 100, 150}, {100}, {35, 36, 150}, {12.5, 40, 75, 320}};
+    for (int trial = 0; trial < 600; ++trial) {
+        const std::vector<double>& ratings = ratingSets[static_cast<std::size_t>(
+            random.Int(0, static_cast<int>(ratingSets.size()) - 1))];
+        const double reserve =
+            std::vector<double>{0, 10, 20, 33.3}[static_cast<std::size_t>(random.Int(0, 3))];
+        const double room = ratings.back() / (1 + reserve / 100);
+        const std::size_t n = static_cast<std::size_t>(random.Int(1, 8));
+        std::vector<double> loads;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Whole watts now and then, so that supplies fill to the watt.
+            const double load =
+                random.Int(0, 3) == 0 ? std::floor(random.Real(1, room)) : random.Real(0.01, room);
+            loads.push_back(std::max(load, 0.01));
+        }
+        const TPacking packing = PackLoads(loads, ratings, reserve);
+        ASSERT_EQ(packing.Method, TPlanMethod::Exact);
+        ExpectValid(packing, loads, ratings, reserve);
+        const TCost best = BruteForce(loads, ratings, reserve);
+        const TCost got = CostOf(packing);
+        EXPECT_EQ(got.Count, best.Count) << "trial " << trial;
+        EXPECT_NEAR(got.Total, best.Total, 1e-9) << "trial " << trial;
+    }
+}
+
+TEST(SupplyPlan, FullSuppliesToTheWattFit) {
+    // 150 W of LEDs with 20 % reserve need 180 W: exactly a 180 W supply,
+    // and two loads that only fit together when nothing is rounded away.
+    const TPacking one = PackLoads({150}, {100, 180, 200}, 20);
+    ASSERT_EQ(one.Bins.size(), 1u);
+    EXPECT_EQ(one.Bins[0].Rating, 180);
+    const TPacking two = PackLoads({0.1, 0.2}, {0.3}, 0);
+    EXPECT_EQ(two.Bins.size(), 1u);
+    const TPacking over = PackLoads({150.01}, {180, 200}, 20);
+    EXPECT_EQ(over.Bins[0].Rating, 200);
+}
+
+TEST(SupplyPlan, HeuristicAboveTheExactSizeKeepsItsPromises) {
+    TRandom random(7);
+    for (int trial = 0; trial < 100; ++trial) {
+        const std::size_t n = static_cast<std::size_t>(random.Int(16, 400));
+        std::vector<double> loads;
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            loads.push_back(random.Real(0.5, 300));
+            sum += loads.back();
+        }
+        const TPacking packing = PackLoads(loads, kDefaultSupplyRatings, 20);
+        ExpectValid(packing, loads, kDefaultSupplyRatings, 20);
+        // No plan has fewer supplies than the loads fill at 400 W each; first
+        // fit decreasing stays within 11/9 of the optimum plus one.
+        const double lower = std::ceil(sum * 1.2 / 400);
+        EXPECT_GE(static_cast<double>(packing.Bins.size()), lower);
+        EXPECT_LE(static_cast<double>(packing.Bins.size()), std::ceil(lower * 11 / 9) + 1)
+            << "trial " << trial;
+    }
+}
+
+TEST(SupplyPlan, HeuristicFindsTheObviousPlans) {
+    // 30 loads of half a supply pair up exactly; 20 small loads on top fit in
+    // the rooms nobody would leave empty.
+    std::vector<double> loads(30, 100);
+    const TPacking halves = PackLoads(loads, {200, 400}, 0);
+    EXPECT_EQ(halves.Bins.size(), 8u); // 7 × 400 W for 28 loads, 1 × 200 W for 2
+    EXPECT_EQ(CostOf(halves).Total, 7 * 400 + 200);
+    // Both lower bounds are met, so the plan is known to be the best.
+    EXPECT_EQ(halves.Method, TPlanMethod::Exact);
+    // Light supplies are shrunk to the rating they need.
+    const TPacking light = PackLoads(std::vector<double>(17, 3), kDefaultSupplyRatings, 0);
+    ASSERT_EQ(light.Bins.size(), 1u);
+    EXPECT_EQ(light.Bins[0].Rating, 60);
+    EXPECT_EQ(light.Method, TPlanMethod::Exact);
+
+    // Loads just over half a supply each need one supply apiece, which the
+    // lower bound (9 supplies for 3360 W) cannot show: said to be a heuristic.
+    const TPacking apart = PackLoads(std::vector<double>(16, 210), {400}, 0);
+    EXPECT_EQ(apart.Bins.size(), 16u);
+    EXPECT_EQ(apart.Method, TPlanMethod::Heuristic);
+}
+
+TEST(SupplyPlan, SupplyOrderIsLargestFirstThenByFirstLetter) {
+    const TPacking packing = PackLoads({70, 340, 70, 340}, kDefaultSupplyRatings, 0);
+    ASSERT_EQ(packing.Bins.size(), 3u);
+    EXPECT_EQ(packing.Bins[0].Rating, 350);
+    EXPECT_EQ(packing.Bins[0].Items, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(packing.Bins[1].Items, (std::vector<std::size_t>{3}));
+    EXPECT_EQ(packing.Bins[2].Rating, 150);
+    EXPECT_EQ(packing.Bins[2].Items, (std::vector<std::size_t>{0, 2}));
+}
+
+TEST(SupplyPlan, RatingsAreCheckedSortedAndUnique) {
+    EXPECT_EQ(NormalizeSupplyRatings({150, 60, 100, 60}), (std::vector<double>{60, 100, 150}));
+    for (const std::vector<double>& bad :
+         {std::vector<double>{}, std::vector<double>{0}, std::vector<double>{-5, 60},
+          std::vector<double>{std::nan("")}, std::vector<double>{1e300},
+          std::vector<double>(65, 1)})
+        EXPECT_FALSE(NormalizeSupplyRatings(bad).has_value());
+}
+
+// A letter of Rows rows, one run of Modules modules each (module pitch 1).
+TLedLayout RowsLayout(int rows, int modules, std::vector<TLedLetter>& letters, double y0 = 0) {
+    TLedLayout layout;
+    TLedLetter letter;
+    letter.FirstRun = 0;
+    for (int r = 0; r < rows; ++r) {
+        layout.Runs.push_back(TLedRun{0, static_cast<double>(modules), y0 + r, modules});
+        layout.Modules += modules;
+        letter.Modules += modules;
+    }
+    letter.RunCount = layout.Runs.size();
+    letters.push_back(letter);
+    return layout;
+}
+
+TEST(SupplyPlan, LetterHeavierThanEverySupplyIsCutByRows) {
+    std::vector<TLedLetter> letters;
+    const TLedLayout layout = RowsLayout(10, 30, letters); // 300 modules, 300 W at 1 W
+    const TSupplyPlanResult result = PlanSupplies(layout, letters, lmModule, 1, 0, {60, 100});
+    ASSERT_TRUE(result.Plan) << result.Message;
+    const TSupplyPlan& plan = *result.Plan;
+    // Three rows (90 W) per supply while they fit: 90, 90, 90, 30.
+    ASSERT_EQ(plan.Items.size(), 4u);
+    std::int64_t modules = 0;
+    for (std::size_t i = 0; i < plan.Items.size(); ++i) {
+        EXPECT_EQ(plan.Items[i].Part, static_cast<std::int32_t>(i) + 1);
+        EXPECT_EQ(plan.Items[i].Parts, 4);
+        modules += plan.Items[i].Modules;
+    }
+    EXPECT_EQ(plan.Items[0].Modules, 90);
+    EXPECT_EQ(plan.Items[3].Modules, 30);
+    EXPECT_EQ(modules, 300);
+    ASSERT_EQ(plan.Supplies.size(), 4u);
+    EXPECT_EQ(plan.TotalRating, 3 * 100 + 60);
+}
+
+TEST(SupplyPlan, RowsAndRunsTooHeavyAreCutFurther) {
+    // One row of 250 modules at 1 W, 100 W supplies: 100 + 100 + 50 modules.
+    std::vector<TLedLetter> letters;
+    const TLedLayout layout = RowsLayout(1, 250, letters);
+    const TSupplyPlanResult result = PlanSupplies(layout, letters, lmModule, 1, 0, {100});
+    ASSERT_TRUE(result.Plan) << result.Message;
+    ASSERT_EQ(result.Plan->Items.size(), 3u);
+    EXPECT_EQ(result.Plan->Items[2].Modules, 50);
+    EXPECT_EQ(result.Plan->Items[2].Parts, 3);
+
+    // A module heavier than the largest supply: no plan, and why.
+    const TSupplyPlanResult none = PlanSupplies(layout, letters, lmModule, 150, 0, {100});
+    EXPECT_FALSE(none.Plan);
+    EXPECT_EQ(none.Message, kPlanPieceTooLargeMessage);
+}
+
+TEST(SupplyPlan, PathsAreCutByLength) {
+    // 10 m of neon at 12 W/m is 120 W: two 5 m pieces on 60 W, filled to the
+    // watt; a short path beside it needs its own supply.
+    std::vector<TLedLetter> letters(2);
+    letters[0].Meters = 10;
+    letters[1].Meters = 1;
+    const TSupplyPlanResult result = PlanSupplies(TLedLayout{}, letters, lmPath, 12, 0, {60});
+    ASSERT_TRUE(result.Plan) << result.Message;
+    ASSERT_EQ(result.Plan->Items.size(), 3u);
+    EXPECT_DOUBLE_EQ(result.Plan->Items[0].Meters, 5);
+    EXPECT_EQ(result.Plan->Items[1].Parts, 2);
+    EXPECT_EQ(result.Plan->Items[2].Letter, 1u);
+    EXPECT_EQ(result.Plan->Supplies.size(), 3u);
+}
+
+TEST(SupplyPlan, LettersWithoutLoadNeedNoSupplyAndHugeLoadsAreRefused) {
+    std::vector<TLedLetter> letters(3);
+    letters[1].Modules = 5;
+    TLedLayout layout;
+    layout.Modules = 5;
+    const TSupplyPlanResult result = PlanSupplies(layout, letters, lmModule, 1, 20, {60});
+    ASSERT_TRUE(result.Plan);
+    ASSERT_EQ(result.Plan->Items.size(), 1u);
+    EXPECT_EQ(result.Plan->Items[0].Letter, 1u);
+
+    // More than ten thousand supplies' worth, or a length without end.
+    letters[1].Meters = 1e9;
+    for (double meters : {1e9, std::numeric_limits<double>::infinity()}) {
+        letters[1].Meters = meters;
+        const TSupplyPlanResult huge = PlanSupplies(TLedLayout{}, letters, lmPath, 10, 0, {60});
+        EXPECT_FALSE(huge.Plan);
+        EXPECT_EQ(huge.Message, kPlanTooManySuppliesMessage);
+    }
+}
+
+} // namespace
+} // namespace kandilor
