@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "automation/com/Utf16.h"
-#include "ui/LedProfiles.h"
 #include "ui/Estimate.h"
+#include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
 #include "ui/SupplyPlan.h"
 #include "ui/win32/Clipboard.h"
@@ -178,8 +178,8 @@ bool TCalculatorForm::PreTranslateMessage(MSG& Message) {
 // window menu), so the window does it itself, for every control but the
 // edit boxes, which keep their own menu.
 bool TCalculatorForm::IsContextMenuKey(const MSG& Message) const noexcept {
-    const bool menuKey = Message.wParam == VK_APPS &&
-                         (Message.message == WM_KEYDOWN || Message.message == WM_KEYUP);
+    const bool menuKey =
+        Message.wParam == VK_APPS && (Message.message == WM_KEYDOWN || Message.message == WM_KEYUP);
     const bool shiftF10 = Message.message == WM_SYSKEYDOWN && Message.wParam == VK_F10 &&
                           GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) >= 0;
     if (!menuKey && !shiftF10)
@@ -861,8 +861,9 @@ void TCalculatorForm::CopyEstimate() {
 }
 
 void TCalculatorForm::PaintDrawing(HDC Canvas, int Width, int Height) {
-    const TPreviewPlan plan = PlanPreview(FSelection, FResult.Layout, FResult.HasLayout, FMode, Width, Height,
-                                          std::string(CalculatorWindow().DefaultFont.Family));
+    const TPreviewPlan plan =
+        PlanPreview(FSelection, FResult.Layout, FResult.HasLayout, FMode, Width, Height,
+                    std::string(CalculatorWindow().DefaultFont.Family));
     PaintPreviewPlan(Canvas, plan, FDpi);
 }
 

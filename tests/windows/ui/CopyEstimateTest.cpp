@@ -282,9 +282,7 @@ TEST_F(CopyEstimate, TheKeyboardOpensTheMenuAtThePreviewAndCopiesTheLastRecalcul
         PutOnClipboard(kBefore);
         const std::string expected = ExpectedCopy();
 
-        const std::vector<TMenuSeen> menus = CopyBy([&] {
-            PressTogether(c.Chord);
-        });
+        const std::vector<TMenuSeen> menus = CopyBy([&] { PressTogether(c.Chord); });
         ASSERT_EQ(menus.size(), 1u);
         const POINT corner = TopLeftOnScreen(Form->DrawingPreview);
         EXPECT_EQ(menus[0].Rect.left, corner.x);

@@ -19,7 +19,7 @@ namespace kandilor::test {
 struct TMenuSeen {
     std::vector<std::string> Items;
     std::vector<bool> Enabled;
-    RECT Rect{}; // on the screen
+    RECT Rect{};          // on the screen
     bool Answered = true; // false when the keys did not reach it in time
 };
 
