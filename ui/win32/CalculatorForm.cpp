@@ -798,7 +798,7 @@ void TCalculatorForm::ReadSelection(HWND /*Sender*/) {
         FReader = nullptr;
         EnableWindow(ReadSelectionButton, TRUE);
         Recalculate();
-        SetLabelText(StatusLabel, error.what());
+        ShowReadError(error.what());
     }
 }
 
@@ -809,7 +809,14 @@ void TCalculatorForm::SelectionReaderDone(TThread& Sender) {
     FSelection = reader.Selection;
     Recalculate();
     if (!reader.ErrorMessage.empty())
-        SetLabelText(StatusLabel, reader.ErrorMessage);
+        ShowReadError(reader.ErrorMessage);
+}
+
+// A failed read's message takes the status line's place after the
+// recalculation; the copied estimate carries what the window shows.
+void TCalculatorForm::ShowReadError(const std::string& Message) {
+    FResult.StatusText = Message;
+    SetLabelText(StatusLabel, Message);
 }
 
 // The preview's menu opens where the mouse right-clicked the preview. From

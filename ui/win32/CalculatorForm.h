@@ -119,6 +119,7 @@ private:
     void ApplyMode();
     void Recalculate();
     void SelectionReaderDone(TThread& Sender);
+    void ShowReadError(const std::string& Message);
     bool IsContextMenuKey(const MSG& Message) const noexcept;
     bool OpenPreviewMenu(HWND Source, LPARAM Where);
     void CopyEstimate();

@@ -203,7 +203,8 @@ protected:
                                     std::chrono::milliseconds Wait = 15s) {
         const TPopupMenuWatcher watcher(Answer);
         Open();
-        PumpUntil(Form.get(), [&] { return !watcher.Menus().empty(); }, Wait);
+        PumpUntil(
+            Form.get(), [&] { return !watcher.Menus().empty(); }, Wait);
         PumpFor(Form.get(), 50ms);
         return watcher.Menus();
     }
@@ -232,8 +233,9 @@ TEST_F(CopyEstimate, RightClickOnThePreviewCopiesTheEstimateOfTheDemoSign) {
     const std::string expected = ExpectedCopy();
 
     // Elsewhere than on the preview a right-click opens nothing.
-    EXPECT_THAT(OpenMenu(TPopupMenuWatcher::TAnswer::Close,
-                         [&] { RightClickAt(CentreOnScreen(Form->QuantityLabel)); }, 500ms),
+    EXPECT_THAT(OpenMenu(
+                    TPopupMenuWatcher::TAnswer::Close,
+                    [&] { RightClickAt(CentreOnScreen(Form->QuantityLabel)); }, 500ms),
                 ::testing::IsEmpty());
     // Closed without a choice, the menu copies nothing.
     const POINT click = CentreOnScreen(Form->DrawingPreview);
@@ -310,6 +312,27 @@ TEST_F(CopyEstimate, BeforeAnyReadTheCopyHoldsTheTextsAndSaysThereAreNoLetters) 
     EXPECT_THAT(lines, Contains(HasSubstr(kNoLettersText)));
 }
 
+// After a failed read the status line holds the read's message, and so
+// does the copy: it carries the texts the window shows.
+TEST_F(CopyEstimate, AfterAFailedReadTheCopyCarriesTheReadsMessage) {
+    TypePowerValues();
+    const std::string message = "CorelDRAW bağlantısı kurulamadı. Deneme";
+    Script.FailWith(message);
+    Script.Release();
+    ClickReadButton(*Form);
+    ASSERT_TRUE(WaitReadEnded());
+    ASSERT_EQ(TextOf(Form->StatusLabel), message);
+
+    CopyBy([&] { RightClickAt(CentreOnScreen(Form->DrawingPreview)); });
+    const std::vector<std::string> lines = Lines(ClipboardText());
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], TextOf(Form->PreviewTitleLabel));
+    EXPECT_EQ(lines[1], TextOf(Form->SelectionLabel));
+    EXPECT_EQ(lines[2], TextOf(Form->QuantityLabel));
+    EXPECT_EQ(lines[3], message);
+    EXPECT_EQ(lines[4], TextOf(Form->PowerResultLabel));
+}
+
 // The clipboard held by another program: the window says so in its error
 // box, the clipboard keeps what it had, and a later copy goes through.
 TEST_F(CopyEstimate, AClipboardHeldElsewhereIsReportedAndTheNextCopyGoesThrough) {
@@ -320,7 +343,8 @@ TEST_F(CopyEstimate, AClipboardHeldElsewhereIsReportedAndTheNextCopyGoesThrough)
         ASSERT_TRUE(holder.Opened());
         const TMessageBoxWatcher boxes;
         CopyBy([&] { RightClickAt(click); });
-        PumpUntil(Form.get(), [&] { return !boxes.Boxes().empty(); }, 5s);
+        PumpUntil(
+            Form.get(), [&] { return !boxes.Boxes().empty(); }, 5s);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_THAT(boxes.Boxes()[0], StartsWith(kCopyEstimateFailedMessage));
         EXPECT_GT(boxes.Boxes()[0].size(), std::string(kCopyEstimateFailedMessage).size())
