@@ -111,6 +111,13 @@ struct TWindowSpec {
 
 const TWindowSpec& CalculatorWindow();
 
+// The preview's context menu, opened by a right-click on the preview or by
+// the keyboard's menu key: its one item copies the estimate for a
+// spreadsheet. The failure message is followed directly by the system's own
+// words.
+inline constexpr const char* kCopyEstimateMenuText = "Tahmini kopyala";
+inline constexpr const char* kCopyEstimateFailedMessage = "Tahmin panoya kopyalanamadı. ";
+
 // Every control, parents before their children.
 const std::vector<TControlSpec>& CalculatorControls();
 

@@ -20,10 +20,14 @@ constexpr const char* kPowerOutOfLimits = "Trafo hesabı için ürün değerleri
 constexpr const char* kPlanHeadingPattern = "Trafo planı (%g V DC, kapasite payı %%%g): %s = %g W";
 constexpr const char* kExactMethod =
     "Yöntem: kesin çözüm (en az trafo, eşit sayıda en küçük toplam güç).";
+constexpr const char* kExactForPartsMethod =
+    "Yöntem: parçalar için kesin çözüm (en az trafo, eşit sayıda en küçük toplam güç); harfler "
+    "bundan önce en büyük trafoya göre bölündü.";
 constexpr const char* kHeuristicMethod =
-    "Yöntem: yaklaşık çözüm (ilk uyan azalan sıra ve iyileştirme); harf sayısı kesin çözüm "
-    "için fazla.";
-constexpr const char* kSplitNote = "Bölünen harfler satır satır birden fazla trafoya dağıtıldı.";
+    "Yöntem: yaklaşık çözüm (ilk uyan azalan sıra ve iyileştirme); harf ve parça sayısı kesin "
+    "çözüm için fazla.";
+constexpr const char* kSplitNote =
+    "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü.";
 
 bool ReadValue(const std::string& text, double& value) {
     return TryReadNumber(text, value);
@@ -229,7 +233,11 @@ std::string PlanHeading(const TEstimate& Estimate, std::string_view DecimalSepar
 }
 
 std::string PlanMethodText(const TSupplyPlan& Plan) {
-    return Plan.Method == TPlanMethod::Exact ? kExactMethod : kHeuristicMethod;
+    // Cutting a letter comes before the search, so with cut letters the
+    // search is exact only over the parts it was given.
+    if (Plan.Method == TPlanMethod::Heuristic)
+        return kHeuristicMethod;
+    return AnySplit(Plan) ? kExactForPartsMethod : kExactMethod;
 }
 
 TTextTable PlanTable(const TEstimate& Estimate, std::string_view DecimalSeparator) {

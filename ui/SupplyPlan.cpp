@@ -503,7 +503,8 @@ public:
                 double rowMeters = 0;
                 for (std::size_t k = r; k < rowEnd; ++k) {
                     rowModules += layout.Runs[k].ModuleCount;
-                    rowMeters = RunMeters(layout.Runs[k]) + rowMeters;
+                    if (Mode == lmStrip)
+                        rowMeters = RunMeters(layout.Runs[k]) + rowMeters;
                 }
                 if (Fits(LoadOf(piece.Modules + rowModules, piece.Meters + rowMeters))) {
                     Add(piece, rowModules, rowMeters);
@@ -554,19 +555,22 @@ private:
     bool CutRun(const TLedRun& run, std::size_t index, TPlanItem& piece,
                 std::vector<TPlanItem>& items) {
         const std::int64_t modules = run.ModuleCount;
-        const double meters = RunMeters(run);
+        const double meters = Mode == lmStrip ? RunMeters(run) : 0;
         if (Fits(LoadOf(piece.Modules + modules, piece.Meters + meters))) {
             Add(piece, modules, meters);
             return true;
         }
-        Close(piece, items);
-        if (Fits(LoadOf(modules, meters))) {
-            Add(piece, modules, meters);
-            return true;
-        }
-        if (Mode == lmStrip)
+        if (Mode == lmStrip) {
+            Close(piece, items);
+            if (Fits(LoadOf(0, meters))) {
+                Add(piece, 0, meters);
+                return true;
+            }
             return CutLength(index, meters, items);
-        // As many modules as one supply carries, each piece but the last full.
+        }
+        // As many modules as one supply carries: the open piece is filled
+        // up, then full pieces follow, and what is left stays open for the
+        // next run.
         const double room = Largest / (Reserve / 100 + 1) / Consumption;
         std::int64_t per = room >= 1 ? static_cast<std::int64_t>(std::min(room, 1e9)) : 0;
         while (per > 0 && !Fits(LoadOf(per, 0)))
@@ -575,13 +579,16 @@ private:
             Message = kPlanPieceTooLargeMessage;
             return false;
         }
-        if ((modules + per - 1) / per > static_cast<std::int64_t>(kMaxPlanSupplies)) {
+        if ((piece.Modules + modules) / per > static_cast<std::int64_t>(kMaxPlanSupplies)) {
             Message = kPlanTooManySuppliesMessage;
             return false;
         }
-        for (std::int64_t left = modules; left > 0; left -= per) {
-            const std::int64_t take = std::min(left, per);
-            items.push_back(TPlanItem{index, 0, 0, take, 0, LoadOf(take, 0)});
+        for (std::int64_t left = modules; left > 0;) {
+            if (piece.Modules >= per)
+                Close(piece, items);
+            const std::int64_t take = std::min(left, per - piece.Modules);
+            Add(piece, take, 0);
+            left -= take;
         }
         return true;
     }
@@ -619,6 +626,13 @@ TSupplyPlanResult PlanSupplies(const TLedLayout& Layout, const std::vector<TLedL
                                const std::vector<double>& Ratings) {
     TSupplyPlanResult result;
     TLoadCutter cutter(Mode, Consumption, Ratings.back(), Reserve);
+    // A module heavier than the largest supply cannot go anywhere.
+    if (Mode == lmModule && !cutter.Fits(cutter.LoadOf(1, 0)) &&
+        std::any_of(Letters.begin(), Letters.end(),
+                    [](const TLedLetter& letter) { return letter.Modules > 0; })) {
+        result.Message = kPlanPieceTooLargeMessage;
+        return result;
+    }
     // More load than the most supplies a plan may hold carry: said before
     // any letter is cut, which also bounds the pieces of the cut letters.
     long double total = 0;
@@ -657,8 +671,15 @@ TSupplyPlanResult PlanSupplies(const TLedLayout& Layout, const std::vector<TLedL
     }
     plan.Supplies = std::move(packing.Bins);
     plan.Method = packing.Method;
-    for (const TPlanSupply& supply : plan.Supplies)
-        plan.TotalRating += supply.Rating;
+    // Count times rating for each rating, so that many supplies of a rating
+    // with a fraction add up without the noise of a long sum.
+    for (std::size_t s = 0; s < plan.Supplies.size();) {
+        std::size_t same = s;
+        while (same < plan.Supplies.size() && plan.Supplies[same].Rating == plan.Supplies[s].Rating)
+            ++same;
+        plan.TotalRating += static_cast<double>(same - s) * plan.Supplies[s].Rating;
+        s = same;
+    }
     result.Plan = std::move(plan);
     return result;
 }

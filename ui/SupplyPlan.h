@@ -1,7 +1,9 @@
 #pragma once
 // Which power supplies to buy and which letters go on which. Every letter
 // goes whole onto one supply; a letter too heavy for the largest supply is
-// split by rows over several and marked so. No supply carries more than its
+// split by rows over several and marked so (a row too heavy by its runs, a
+// run too heavy by modules, filling each part, or by length). The search
+// then places the parts as it places letters. No supply carries more than its
 // rating divided by (1 + reserve / 100). The plan uses as few supplies as it
 // can and, among plans with that many, the smallest total rating: exactly
 // for up to kExactPlanItems loads, by first-fit decreasing with local

@@ -1,5 +1,6 @@
 #include "app/cli/Cli.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 
@@ -129,6 +130,10 @@ void WriteSupplyPlan(TJsonWriter& j, const TEstimate& e, const std::vector<doubl
     j.BeginObject();
     j.Key("method");
     j.String(plan.Method == TPlanMethod::Exact ? "exact" : "heuristic");
+    // Letters are cut before the search: "exact" then holds for the parts.
+    j.Key("lettersSplit");
+    j.Boolean(std::any_of(plan.Items.begin(), plan.Items.end(),
+                          [](const TPlanItem& item) { return item.Parts > 1; }));
     j.Key("voltage");
     j.Number(e.Voltage);
     j.Key("reserve");

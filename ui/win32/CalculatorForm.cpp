@@ -1,15 +1,18 @@
 #include "ui/win32/CalculatorForm.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "automation/com/Utf16.h"
+#include "ui/Estimate.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
-#include "ui/Recalculation.h"
+#include "ui/SupplyPlan.h"
+#include "ui/win32/Clipboard.h"
 #include "ui/win32/PreviewPainter.h"
 #include "ui/win32/RegionalSettings.h"
 #include "ui/win32/Resources.h"
@@ -26,6 +29,10 @@ constexpr int kDesignDpi = 96;
 
 // What the summary line says while a read is under way.
 constexpr const char* kReadingText = "CorelDRAW seçimi okunuyor…";
+
+// The preview menu's item; the menu hands it back rather than posting it
+// (0 means nothing was chosen).
+constexpr UINT_PTR kCopyEstimateCommand = 1;
 
 using TControlField = HWND TCalculatorForm::*;
 
@@ -153,7 +160,34 @@ void TCalculatorForm::Show(int CmdShow) {
 }
 
 bool TCalculatorForm::PreTranslateMessage(MSG& Message) {
-    return FHandle != nullptr && IsDialogMessageW(FHandle, &Message);
+    if (FHandle == nullptr)
+        return false;
+    if (IsContextMenuKey(Message)) {
+        // The menu key opens on its release, as the system's own menus do;
+        // its press goes nowhere, so no control acts on it as well.
+        if (Message.message != WM_KEYDOWN)
+            SendMessageW(FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Message.hwnd),
+                         MAKELPARAM(-1, -1));
+        return true;
+    }
+    return IsDialogMessageW(FHandle, &Message);
+}
+
+// The menu key and Shift+F10 ask for a context menu. Not every platform's
+// default handling turns them into WM_CONTEXTMENU (Wine's takes F10 for the
+// window menu), so the window does it itself, for every control but the
+// edit boxes, which keep their own menu.
+bool TCalculatorForm::IsContextMenuKey(const MSG& Message) const noexcept {
+    const bool menuKey =
+        Message.wParam == VK_APPS && (Message.message == WM_KEYDOWN || Message.message == WM_KEYUP);
+    const bool shiftF10 = Message.message == WM_SYSKEYDOWN && Message.wParam == VK_F10 &&
+                          GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (!menuKey && !shiftF10)
+        return false;
+    if (Message.hwnd != FHandle && !IsChild(FHandle, Message.hwnd))
+        return false;
+    const TControlSpec* entry = EntryOf(Message.hwnd);
+    return entry == nullptr || entry->Kind != TControlKind::Edit;
 }
 
 HWND TCalculatorForm::Control(std::string_view Name) const noexcept {
@@ -528,6 +562,11 @@ LRESULT TCalculatorForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LPara
         FillRect(reinterpret_cast<HDC>(WParam), &client, BrushFor(CalculatorWindow().Background));
         return 1;
     }
+    // A right-click or the keyboard's menu key, passed up by the panels.
+    case WM_CONTEXTMENU:
+        if (OpenPreviewMenu(reinterpret_cast<HWND>(WParam), LParam))
+            return 0;
+        return DefWindowProcW(FHandle, Message, WParam, LParam);
     case WM_COMMAND:
         OnCommand(LOWORD(WParam), HIWORD(WParam), reinterpret_cast<HWND>(LParam));
         return 0;
@@ -698,9 +737,10 @@ void TCalculatorForm::InputsChanged(HWND /*Sender*/) {
 
 void TCalculatorForm::Recalculate() {
     ++FRecalculationCount;
-    // The reset comes first, so that a failing run leaves no stale layout.
-    FHasLayout = false;
-    FLayout = TLedLayout{};
+    // The reset comes first, so that a failing run leaves no stale layout
+    // and nothing to copy that the window does not show.
+    FInputs.reset();
+    FResult = TRecalcResult{};
     InvalidateRect(DrawingPreview, nullptr, FALSE);
 
     TRecalcInputs inputs(FMode, FSelection);
@@ -716,13 +756,13 @@ void TCalculatorForm::Recalculate() {
     // Only the layout's range error is turned into a text; any other error
     // leaves with the texts as far as the run got.
     const auto writeResult = [&] {
-        FLayout = result.Layout;
-        FHasLayout = result.HasLayout;
-        bool resized = SetLabelText(PreviewTitleLabel, result.PreviewTitle);
-        SetLabelText(SelectionLabel, result.SelectionText);
-        resized = SetLabelText(QuantityLabel, result.QuantityText) || resized;
-        SetLabelText(StatusLabel, result.StatusText);
-        SetLabelText(PowerResultLabel, result.PowerText);
+        FResult = std::move(result);
+        FInputs.emplace(inputs);
+        bool resized = SetLabelText(PreviewTitleLabel, FResult.PreviewTitle);
+        SetLabelText(SelectionLabel, FResult.SelectionText);
+        resized = SetLabelText(QuantityLabel, FResult.QuantityText) || resized;
+        SetLabelText(StatusLabel, FResult.StatusText);
+        SetLabelText(PowerResultLabel, FResult.PowerText);
         if (resized)
             ApplyLayout();
     };
@@ -731,6 +771,7 @@ void TCalculatorForm::Recalculate() {
     } catch (...) {
         result.Layout = TLedLayout{};
         result.HasLayout = false;
+        result.Letters.clear();
         writeResult();
         throw;
     }
@@ -757,7 +798,7 @@ void TCalculatorForm::ReadSelection(HWND /*Sender*/) {
         FReader = nullptr;
         EnableWindow(ReadSelectionButton, TRUE);
         Recalculate();
-        SetLabelText(StatusLabel, error.what());
+        ShowReadError(error.what());
     }
 }
 
@@ -768,12 +809,68 @@ void TCalculatorForm::SelectionReaderDone(TThread& Sender) {
     FSelection = reader.Selection;
     Recalculate();
     if (!reader.ErrorMessage.empty())
-        SetLabelText(StatusLabel, reader.ErrorMessage);
+        ShowReadError(reader.ErrorMessage);
+}
+
+// A failed read's message takes the status line's place after the
+// recalculation; the copied estimate carries what the window shows.
+void TCalculatorForm::ShowReadError(const std::string& Message) {
+    FResult.StatusText = Message;
+    SetLabelText(StatusLabel, Message);
+}
+
+// The preview's menu opens where the mouse right-clicked the preview. From
+// the keyboard (the menu key or Shift+F10, which give no position) it opens
+// at the preview's top left corner from whichever control has the focus,
+// as the preview itself takes none; the edit boxes keep their own menu.
+bool TCalculatorForm::OpenPreviewMenu(HWND Source, LPARAM Where) {
+    POINT at{GET_X_LPARAM(Where), GET_Y_LPARAM(Where)};
+    if (at.x == -1 && at.y == -1) {
+        RECT preview;
+        if (!GetWindowRect(DrawingPreview, &preview))
+            RaiseLastWin32Error();
+        at = POINT{preview.left, preview.top};
+    } else if (Source != DrawingPreview) {
+        return false;
+    }
+    const TMenu menu(CreatePopupMenu());
+    if (!menu)
+        RaiseLastWin32Error();
+    const std::wstring text = Utf8ToUtf16(kCopyEstimateMenuText);
+    // Only a failed recalculation leaves nothing to copy.
+    const UINT state = FInputs ? MF_ENABLED : MF_GRAYED;
+    if (!AppendMenuW(menu.Get(), MF_STRING | state, kCopyEstimateCommand, text.c_str()))
+        RaiseLastWin32Error();
+    const BOOL chosen =
+        TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                       at.x, at.y, 0, FHandle, nullptr);
+    if (static_cast<UINT_PTR>(chosen) == kCopyEstimateCommand)
+        RunGuarded(FHandle, [this] { CopyEstimate(); });
+    return true;
+}
+
+// The estimate of the last recalculation, its inputs and results as the
+// window shows them, in the decimal separator it used.
+void TCalculatorForm::CopyEstimate() {
+    if (!FInputs) {
+        // A recalculation failed while the menu was open; its error was shown.
+        const std::string message = kCopyEstimateFailedMessage;
+        throw std::runtime_error(message.substr(0, message.find_last_not_of(' ') + 1));
+    }
+    const std::string text =
+        EstimateClipboardText(BuildEstimate(*FInputs, FResult, kDefaultSupplyRatings), FResult,
+                              FInputs->DecimalSeparator);
+    try {
+        CopyTextToClipboard(FHandle, text);
+    } catch (const EWin32Error& error) {
+        throw EWin32Error(error.Code(), kCopyEstimateFailedMessage + std::string(error.what()));
+    }
 }
 
 void TCalculatorForm::PaintDrawing(HDC Canvas, int Width, int Height) {
-    const TPreviewPlan plan = PlanPreview(FSelection, FLayout, FHasLayout, FMode, Width, Height,
-                                          std::string(CalculatorWindow().DefaultFont.Family));
+    const TPreviewPlan plan =
+        PlanPreview(FSelection, FResult.Layout, FResult.HasLayout, FMode, Width, Height,
+                    std::string(CalculatorWindow().DefaultFont.Family));
     PaintPreviewPlan(Canvas, plan, FDpi);
 }
 

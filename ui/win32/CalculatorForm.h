@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "corel/CorelSelection.h"
 #include "geometry/LedGeometry.h"
 #include "ui/ControlTable.h"
+#include "ui/Recalculation.h"
 #include "ui/win32/BaseWindow.h"
 #include "ui/win32/ChildWindows.h"
 #include "ui/win32/GdiOwners.h"
@@ -52,7 +54,8 @@ public:
 
     // The keyboard's dialog navigation for a message taken from the queue:
     // Tab and Shift+Tab walk the focus order, Enter presses the read button
-    // when it is enabled. True when the message was used.
+    // when it is enabled, the menu key and Shift+F10 open the preview's
+    // menu. True when the message was used.
     bool PreTranslateMessage(MSG& Message);
 
     // The controls, named as in the control table.
@@ -94,8 +97,8 @@ public:
 
     // State, for tests and diagnostics.
     TLedMode Mode() const noexcept { return FMode; }
-    bool HasLayout() const noexcept { return FHasLayout; }
-    const TLedLayout& Layout() const noexcept { return FLayout; }
+    bool HasLayout() const noexcept { return FResult.HasLayout; }
+    const TLedLayout& Layout() const noexcept { return FResult.Layout; }
     const TCorelSelection& Selection() const noexcept { return FSelection; }
     bool ReadUnderWay() const noexcept { return FReader != nullptr; }
     // True while a change of profile rewrites the inputs.
@@ -116,6 +119,10 @@ private:
     void ApplyMode();
     void Recalculate();
     void SelectionReaderDone(TThread& Sender);
+    void ShowReadError(const std::string& Message);
+    bool IsContextMenuKey(const MSG& Message) const noexcept;
+    bool OpenPreviewMenu(HWND Source, LPARAM Where);
+    void CopyEstimate();
 
     void CreateControls();
     HWND CreateControl(const TControlSpec& Entry, HWND Parent, int Id);
@@ -140,9 +147,13 @@ private:
 
     // The window's state, read and written on the main thread only.
     TCorelSelection FSelection;
-    TLedLayout FLayout;
     TLedMode FMode = lmModule;
-    bool FHasLayout = false;
+    // The last recalculation: what it read (its selection is FSelection,
+    // which never changes without a recalculation following) and what it
+    // gave, the layout the preview draws and the letters the estimate
+    // copies. No inputs while a recalculation is gathering them.
+    std::optional<TRecalcInputs> FInputs;
+    TRecalcResult FResult;
     bool FUpdating = false;
     // The running worker, which frees itself; null when no read is under way.
     TThread* FReader = nullptr;

@@ -33,7 +33,8 @@ HWND CreateChild(TWindow* Self, const wchar_t* ClassName, HWND Parent, int Id, D
     return window;
 }
 
-// Notifications go to a control's parent; the panels hand them to the
+// Notifications go to a control's parent, and so does a context-menu
+// request the control does not answer itself; the panels hand them to the
 // window that owns every handler.
 bool IsChildNotification(UINT Message) {
     switch (Message) {
@@ -45,6 +46,7 @@ bool IsChildNotification(UINT Message) {
     case WM_CTLCOLORLISTBOX:
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
+    case WM_CONTEXTMENU:
         return true;
     default:
         return false;

@@ -132,6 +132,25 @@ private:
     HDC FDc;
 };
 
+// A menu made with CreatePopupMenu, destroyed with DestroyMenu together with
+// its items.
+class TMenu {
+public:
+    explicit TMenu(HMENU Menu) noexcept : FMenu(Menu) {}
+    ~TMenu() {
+        if (FMenu != nullptr)
+            DestroyMenu(FMenu);
+    }
+    TMenu(const TMenu&) = delete;
+    TMenu& operator=(const TMenu&) = delete;
+
+    HMENU Get() const noexcept { return FMenu; }
+    explicit operator bool() const noexcept { return FMenu != nullptr; }
+
+private:
+    HMENU FMenu;
+};
+
 // BeginPaint to EndPaint: the update region is validated on every path, so a
 // paint that fails does not come straight back.
 class TPaintScope {

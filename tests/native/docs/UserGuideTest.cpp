@@ -19,6 +19,7 @@
 #include "geometry/LedGeometry.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "ui/ControlTable.h"
+#include "ui/Estimate.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
 #include "ui/Recalculation.h"
@@ -138,6 +139,11 @@ std::vector<std::string> ReaderMessages() {
             kCorelNothingSelectedMessage, kCorelNoVectorPathMessage, kTooManyPointsMessage};
 }
 
+// The preview menu's failure; the system's words follow it.
+std::string CopyFailedMessage() {
+    return TrimBlanks(kCopyEstimateFailedMessage);
+}
+
 std::vector<std::string> LayoutLimitMessages() {
     return {kTooManyRowsMessage, kTooManyModulesMessage, kTooManyRunsMessage};
 }
@@ -182,6 +188,9 @@ std::set<std::string> ProgramTexts() {
     for (const std::string& m : LayoutLimitMessages())
         texts.insert(m);
     texts.insert(kPreviewPlaceholder);
+    texts.insert(kCopyEstimateMenuText);
+    texts.insert(CopyFailedMessage());
+    texts.insert(kNoLettersText);
     for (const TLedProfile& profile : kLedProfiles)
         texts.insert(std::string(profile.Text));
     for (TLedMode mode : {lmModule, lmStrip, lmPath})
@@ -225,6 +234,8 @@ TEST(UserGuide, ExplainsEveryMessage) {
     for (const std::string& m : LayoutLimitMessages())
         messages.push_back(m);
     messages.push_back(kPreviewPlaceholder);
+    messages.push_back(kCopyEstimateMenuText);
+    messages.push_back(CopyFailedMessage());
 
     // The fixed sentences of the summary, status and power lines, as the
     // recalculation writes them on its way to each result.

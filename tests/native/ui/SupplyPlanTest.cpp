@@ -203,6 +203,18 @@ TEST(SupplyPlan, SupplyOrderIsLargestFirstThenByFirstLetter) {
     EXPECT_EQ(packing.Bins[2].Items, (std::vector<std::size_t>{0, 2}));
 }
 
+TEST(SupplyPlan, TotalRatingIsFreeOfSummingNoise) {
+    std::vector<TLedLetter> letters(3600);
+    TLedLayout layout;
+    for (TLedLetter& letter : letters)
+        letter.Modules = 1;
+    layout.Modules = 3600;
+    const TSupplyPlanResult result = PlanSupplies(layout, letters, lmModule, 0.08, 20, {0.1});
+    ASSERT_TRUE(result.Plan) << result.Message;
+    EXPECT_EQ(result.Plan->Supplies.size(), 3600u);
+    EXPECT_EQ(result.Plan->TotalRating, 3600 * 0.1);
+}
+
 TEST(SupplyPlan, RatingsAreCheckedSortedAndUnique) {
     EXPECT_EQ(NormalizeSupplyRatings({150, 60, 100, 60}), (std::vector<double>{60, 100, 150}));
     for (const std::vector<double>& bad :
@@ -258,10 +270,29 @@ TEST(SupplyPlan, RowsAndRunsTooHeavyAreCutFurther) {
     EXPECT_EQ(result.Plan->Items[2].Modules, 50);
     EXPECT_EQ(result.Plan->Items[2].Parts, 3);
 
-    // A module heavier than the largest supply: no plan, and why.
-    const TSupplyPlanResult none = PlanSupplies(layout, letters, lmModule, 150, 0, {100});
-    EXPECT_FALSE(none.Plan);
-    EXPECT_EQ(none.Message, kPlanPieceTooLargeMessage);
+    // A module heavier than the largest supply: no plan, and why, however
+    // small the supply.
+    for (const double rating : {100.0, 1e-7, 4.9e-324}) {
+        const TSupplyPlanResult none = PlanSupplies(layout, letters, lmModule, 150, 0, {rating});
+        EXPECT_FALSE(none.Plan);
+        EXPECT_EQ(none.Message, kPlanPieceTooLargeMessage) << rating;
+    }
+
+    // Two runs of 70 in one row: the second fills the first's part up to a
+    // supply's 100 modules before a new part starts, and parts carry no
+    // metres in module mode.
+    TLedLayout row;
+    row.Runs = {TLedRun{0, 70, 0, 70}, TLedRun{80, 150, 0, 70}};
+    row.Modules = 140;
+    std::vector<TLedLetter> one(1);
+    one[0].RunCount = 2;
+    one[0].Modules = 140;
+    const TSupplyPlanResult filled = PlanSupplies(row, one, lmModule, 1, 0, {100});
+    ASSERT_TRUE(filled.Plan) << filled.Message;
+    ASSERT_EQ(filled.Plan->Items.size(), 2u);
+    EXPECT_EQ(filled.Plan->Items[0].Modules, 100);
+    EXPECT_EQ(filled.Plan->Items[1].Modules, 40);
+    EXPECT_EQ(filled.Plan->Items[0].Meters, 0);
 }
 
 TEST(SupplyPlan, PathsAreCutByLength) {

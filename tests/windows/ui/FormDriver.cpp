@@ -38,7 +38,7 @@ void ClickReadButton(TCalculatorForm& Form) {
     SendMessageW(Form.ReadSelectionButton, BM_CLICK, 0, 0);
 }
 
-TRecalcResult RecalculateAsShown(const TCalculatorForm& Form, const std::string& DecimalSeparator) {
+TRecalcInputs InputsAsShown(const TCalculatorForm& Form, const std::string& DecimalSeparator) {
     TRecalcInputs inputs(Form.Mode(), Form.Selection());
     inputs.ModulePitchText = TextOf(Form.ModulePitchEdit);
     inputs.RowPitchText = TextOf(Form.RowPitchEdit);
@@ -47,7 +47,11 @@ TRecalcResult RecalculateAsShown(const TCalculatorForm& Form, const std::string&
     inputs.ReserveText = TextOf(Form.ReserveEdit);
     inputs.ReadUnderWay = !IsWindowEnabled(Form.ReadSelectionButton);
     inputs.DecimalSeparator = DecimalSeparator;
-    return RecalculateResults(inputs);
+    return inputs;
+}
+
+TRecalcResult RecalculateAsShown(const TCalculatorForm& Form, const std::string& DecimalSeparator) {
+    return RecalculateResults(InputsAsShown(Form, DecimalSeparator));
 }
 
 bool PressKey(TCalculatorForm& Form, HWND Focus, WPARAM VirtualKey) {

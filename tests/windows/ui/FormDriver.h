@@ -30,6 +30,10 @@ void PickProfile(TCalculatorForm& Form, int Index);
 
 void ClickReadButton(TCalculatorForm& Form);
 
+// The window's current inputs as its recalculation reads them; the
+// selection is the window's own.
+TRecalcInputs InputsAsShown(const TCalculatorForm& Form, const std::string& DecimalSeparator = ",");
+
 // What the portable recalculation makes of the window's current inputs.
 TRecalcResult RecalculateAsShown(const TCalculatorForm& Form,
                                  const std::string& DecimalSeparator = ",");
