@@ -240,6 +240,14 @@ std::string PlanMethodText(const TSupplyPlan& Plan) {
     return AnySplit(Plan) ? kExactForPartsMethod : kExactMethod;
 }
 
+std::string PlanSplitNote(const TSupplyPlan& Plan) {
+    return AnySplit(Plan) ? kSplitNote : "";
+}
+
+std::string LettersHeading(TLedMode Mode) {
+    return Mode == lmPath ? kPathsTitle : kLettersTitle;
+}
+
 TTextTable PlanTable(const TEstimate& Estimate, std::string_view DecimalSeparator) {
     TTextTable table;
     if (!Estimate.Plan)
@@ -270,8 +278,7 @@ TTextTable PlanTable(const TEstimate& Estimate, std::string_view DecimalSeparato
 
 std::string EstimateText(const TEstimate& Estimate, const TRecalcResult& Result,
                          std::string_view DecimalSeparator) {
-    std::string text = Estimate.Mode == lmPath ? kPathsTitle : kLettersTitle;
-    text += '\n';
+    std::string text = LettersHeading(Estimate.Mode) + '\n';
     if (Estimate.Letters.empty())
         return text + kNoLettersText + '\n';
     text +=
@@ -279,8 +286,8 @@ std::string EstimateText(const TEstimate& Estimate, const TRecalcResult& Result,
     if (Estimate.Plan) {
         text += '\n' + PlanHeading(Estimate, DecimalSeparator) + '\n';
         text += PlanMethodText(*Estimate.Plan) + '\n';
-        if (AnySplit(*Estimate.Plan))
-            text += std::string(kSplitNote) + '\n';
+        if (const std::string note = PlanSplitNote(*Estimate.Plan); !note.empty())
+            text += note + '\n';
         text += AlignedTable(PlanTable(Estimate, DecimalSeparator), true);
     } else if (!Estimate.PlanMessage.empty()) {
         text += '\n' + Estimate.PlanMessage + '\n';
@@ -295,16 +302,15 @@ std::string EstimateClipboardText(const TEstimate& Estimate, const TRecalcResult
                                     &Result.QuantityText, &Result.StatusText, &Result.PowerText})
         text += *line + "\r\n";
     text += "\r\n";
-    text += Estimate.Mode == lmPath ? kPathsTitle : kLettersTitle;
-    text += "\r\n";
+    text += LettersHeading(Estimate.Mode) + "\r\n";
     if (Estimate.Letters.empty())
         return text + kNoLettersText + "\r\n";
     text += Tabbed(LetterTable(Estimate, Result, DecimalSeparator));
     if (Estimate.Plan) {
         text += "\r\n" + PlanHeading(Estimate, DecimalSeparator) + "\r\n";
         text += PlanMethodText(*Estimate.Plan) + "\r\n";
-        if (AnySplit(*Estimate.Plan))
-            text += std::string(kSplitNote) + "\r\n";
+        if (const std::string note = PlanSplitNote(*Estimate.Plan); !note.empty())
+            text += note + "\r\n";
         text += Tabbed(PlanTable(Estimate, DecimalSeparator));
     } else if (!Estimate.PlanMessage.empty()) {
         text += "\r\n" + Estimate.PlanMessage + "\r\n";

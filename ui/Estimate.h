@@ -47,6 +47,11 @@ std::string PlanSummary(const TSupplyPlan& Plan, std::string_view DecimalSeparat
 // + 1 × 60 W = 360 W") and the method used.
 std::string PlanHeading(const TEstimate& Estimate, std::string_view DecimalSeparator);
 std::string PlanMethodText(const TSupplyPlan& Plan);
+// The sentence saying letters were cut, or empty when none was.
+std::string PlanSplitNote(const TSupplyPlan& Plan);
+
+// "Harfler", or "Yollar" in path mode: the letter table's heading.
+std::string LettersHeading(TLedMode Mode);
 
 // Header and one row per supply: number, rating, load, its letters
 // ("1, 2, 4 (1/3)").

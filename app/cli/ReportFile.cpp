@@ -129,7 +129,7 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TRecalcResu
     c.PowerText = Result.PowerText;
 
     const bool paths = Estimate.Mode == lmPath;
-    c.LettersHeading = paths ? "Yollar" : "Harfler";
+    c.LettersHeading = LettersHeading(Estimate.Mode);
     if (Estimate.Letters.empty())
         c.LettersNote = kNoLettersText;
     else
@@ -139,6 +139,8 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TRecalcResu
     if (Estimate.Plan) {
         c.PlanHeading = PlanHeading(Estimate, DecimalSeparator);
         c.PlanMethod = PlanMethodText(*Estimate.Plan);
+        if (const std::string note = PlanSplitNote(*Estimate.Plan); !note.empty())
+            c.PlanMethod += ' ' + note;
         c.Plan = SheetTable(PlanTable(Estimate, DecimalSeparator), false, "trafo");
     } else {
         c.PlanMessage = Estimate.PlanMessage;
