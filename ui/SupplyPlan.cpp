@@ -1,6 +1,7 @@
 #include "ui/SupplyPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -282,6 +283,45 @@ private:
     std::vector<std::pair<double, double>> Pairs; // room, rating
 };
 
+// Two supplies' loads, too many to weigh every split, put on two cheaper
+// ratings if first-fit decreasing finds a way: each pair of ratings
+// cheaper than Total tried from the cheapest. Empty when none was found.
+std::optional<std::array<TPlanSupply, 2>> CheaperTwo(std::vector<std::size_t> items,
+                                                     const std::vector<double>& loads,
+                                                     const std::vector<double>& ratings,
+                                                     double reserve, double total) {
+    std::stable_sort(items.begin(), items.end(),
+                     [&](std::size_t a, std::size_t b) { return loads[a] > loads[b]; });
+    std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> pairs;
+    for (std::size_t r = 0; r < ratings.size(); ++r)
+        for (std::size_t q = r; q < ratings.size(); ++q)
+            if (ratings[r] + ratings[q] < total)
+                pairs.push_back({ratings[r] + ratings[q], {q, r}});
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [sum, pair] : pairs) {
+        std::array<TPlanSupply, 2> two{TPlanSupply{ratings[pair.first], 0, {}},
+                                       TPlanSupply{ratings[pair.second], 0, {}}};
+        bool placed = true;
+        for (std::size_t item : items) {
+            TPlanSupply* into = nullptr;
+            for (TPlanSupply& bin : two)
+                if (LoadFits(bin.Load + loads[item], bin.Rating, reserve)) {
+                    into = &bin;
+                    break;
+                }
+            if (!into) {
+                placed = false;
+                break;
+            }
+            into->Items.push_back(item);
+            into->Load += loads[item];
+        }
+        if (placed && !two[0].Items.empty() && !two[1].Items.empty())
+            return two;
+    }
+    return std::nullopt;
+}
+
 // Two supplies at a time repacked exactly, while that makes the plan
 // better: fewer supplies or a smaller total rating.
 void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
@@ -317,9 +357,21 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
                 // Still two supplies: two single loads stay as they are, each
                 // on its cheapest rating; otherwise, unless two ratings that
                 // carry the load together cost less, there is nothing to gain.
-                if (items <= 2 || items > kPairRepackItems ||
-                    !(pairBound.Least(load) < before.Total))
+                if (items <= 2 || !(pairBound.Least(load) < before.Total))
                     continue;
+                if (items > kPairRepackItems) {
+                    ++repacks;
+                    both.assign(bins[a].Items.begin(), bins[a].Items.end());
+                    both.insert(both.end(), bins[b].Items.begin(), bins[b].Items.end());
+                    if (auto two = CheaperTwo(both, loads, ratings, reserve, before.Total)) {
+                        bins[a] = std::move((*two)[0]);
+                        bins[b] = std::move((*two)[1]);
+                        bins[a].Load = LoadOf(bins[a].Items, loads);
+                        bins[b].Load = LoadOf(bins[b].Items, loads);
+                        improved = true;
+                    }
+                    continue;
+                }
                 ++repacks;
                 both.assign(bins[a].Items.begin(), bins[a].Items.end());
                 both.insert(both.end(), bins[b].Items.begin(), bins[b].Items.end());

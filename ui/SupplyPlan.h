@@ -33,7 +33,8 @@ inline constexpr double kMaxSupplyRating = 10'000'000;
 enum class TPlanMethod : std::uint8_t {
     Exact,     // every partition weighed (dynamic programming over subsets), or a
                // heuristic plan that meets the lower bounds of both goals
-    Heuristic, // first-fit decreasing, then improved pairwise
+    Heuristic, // first-fit decreasing, then improved pairwise (merged, repacked
+               // exactly, or moved onto two cheaper ratings)
 };
 
 // One load on a supply: a whole letter (Parts 1) or piece Part of Parts.

@@ -186,6 +186,12 @@ TEST(SupplyPlan, HeuristicFindsTheObviousPlans) {
     EXPECT_EQ(light.Bins[0].Rating, 60);
     EXPECT_EQ(light.Method, TPlanMethod::Exact);
 
+    // 20 loads of 30,01 W: first-fit puts 13 on a 400 W supply and 7 on a
+    // 300 W one; 11 and 9 go on 350 W and 300 W.
+    const TPacking even = PackLoads(std::vector<double>(20, 30.01), kDefaultSupplyRatings, 0);
+    ASSERT_EQ(even.Bins.size(), 2u);
+    EXPECT_EQ(CostOf(even).Total, 650);
+
     // Loads just over half a supply each need one supply apiece, which the
     // lower bound (9 supplies for 3360 W) cannot show: said to be a heuristic.
     const TPacking apart = PackLoads(std::vector<double>(16, 210), {400}, 0);
