@@ -16,7 +16,6 @@ constexpr const char* kModulesHeader = "Modül (adet)";
 constexpr const char* kStripHeader = "Şerit (m)";
 constexpr const char* kPathHeader = "Uzunluk (m)";
 constexpr const char* kTotalRow = "Toplam";
-constexpr const char* kPowerOutOfLimits = "Trafo hesabı için ürün değerlerini kontrol edin.";
 constexpr const char* kPlanHeadingPattern = "Trafo planı (%g V DC, kapasite payı %%%g): %s = %g W";
 constexpr const char* kExactMethod =
     "Yöntem: kesin çözüm (en az trafo, eşit sayıda en küçük toplam güç).";
@@ -28,10 +27,6 @@ constexpr const char* kHeuristicMethod =
     "çözüm için fazla.";
 constexpr const char* kSplitNote =
     "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü.";
-
-bool ReadValue(const std::string& text, double& value) {
-    return TryReadNumber(text, value);
-}
 
 double LetterLoad(const TEstimate& e, const TLedLetter& letter) {
     return e.Mode == lmModule ? static_cast<double>(letter.Modules) * e.Consumption
@@ -116,11 +111,6 @@ std::string Tabbed(const TTextTable& table) {
     return text;
 }
 
-bool AnySplit(const TSupplyPlan& plan) {
-    return std::any_of(plan.Items.begin(), plan.Items.end(),
-                       [](const TPlanItem& item) { return item.Parts > 1; });
-}
-
 } // namespace
 
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
@@ -133,13 +123,13 @@ TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result
 
     // Read as the recalculation reads them.
     double consumption = 0;
-    e.HasConsumption = ReadValue(Inputs.WattsText, consumption) && consumption > 0;
+    e.HasConsumption = TryReadNumber(Inputs.WattsText, consumption) && consumption > 0;
     if (e.HasConsumption)
         e.Consumption = consumption;
     double voltage = 0;
     double reserve = 0;
-    e.HasPowerInputs = e.HasConsumption && ReadValue(Inputs.VoltageText, voltage) && voltage > 0 &&
-                       ReadValue(Inputs.ReserveText, reserve) && reserve >= 0;
+    e.HasPowerInputs = e.HasConsumption && TryReadNumber(Inputs.VoltageText, voltage) &&
+                       voltage > 0 && TryReadNumber(Inputs.ReserveText, reserve) && reserve >= 0;
     if (!e.HasPowerInputs)
         return e;
     e.Voltage = voltage;
@@ -151,7 +141,7 @@ TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result
         return e; // nothing draws power
     // The plan stands where the window sizes a supply, and not beyond.
     if (!SizePowerSupply(quantity, consumption, reserve, voltage)) {
-        e.PlanMessage = kPowerOutOfLimits;
+        e.PlanMessage = kPowerOutOfLimitsMessage;
         return e;
     }
     TSupplyPlanResult plan =
@@ -237,11 +227,11 @@ std::string PlanMethodText(const TSupplyPlan& Plan) {
     // search is exact only over the parts it was given.
     if (Plan.Method == TPlanMethod::Heuristic)
         return kHeuristicMethod;
-    return AnySplit(Plan) ? kExactForPartsMethod : kExactMethod;
+    return LettersCut(Plan) ? kExactForPartsMethod : kExactMethod;
 }
 
 std::string PlanSplitNote(const TSupplyPlan& Plan) {
-    return AnySplit(Plan) ? kSplitNote : "";
+    return LettersCut(Plan) ? kSplitNote : "";
 }
 
 std::string LettersHeading(TLedMode Mode) {

@@ -27,7 +27,6 @@ constexpr const char* kPathSentence = "Her seçili yol ölçülür. Neon için m
 constexpr const char* kLetterSentence = "Harf içi yerleşim tahmini.";
 constexpr const char* kPowerInputsMissing =
     "Trafo hesabı için voltaj, tüketim ve kapasite payını girin.";
-constexpr const char* kPowerOutOfLimits = "Trafo hesabı için ürün değerlerini kontrol edin.";
 constexpr const char* kPowerPattern = "Yük %.2f W   ·   Trafo %g V DC / en az %.2f A (%.1f W)";
 
 // A pitch the mode reads must be a number greater than zero.
@@ -143,7 +142,7 @@ void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuil
     const std::optional<TPowerSupply> supply =
         SizePowerSupply(quantity, consumption, reserve, voltage);
     if (!supply) {
-        Result.PowerText = kPowerOutOfLimits;
+        Result.PowerText = kPowerOutOfLimitsMessage;
         return;
     }
     Result.PowerText = FormatText(

@@ -46,6 +46,10 @@ struct TRecalcResult {
     std::string PowerText;     // PowerResultLabel
 };
 
+// The power line when the product's values lead outside the supply's limits.
+inline constexpr const char* kPowerOutOfLimitsMessage =
+    "Trafo hesabı için ürün değerlerini kontrol edin.";
+
 // Rewrites every field of Result from Inputs, step by step. Only the
 // layout's range error is turned into a status text; any other error
 // leaves the function with Result as far as it got (reset, title and
@@ -56,8 +60,7 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result);
 // benchmark may put the straightforward reference fill in its place.
 using TLayoutBuilder = TLedLayout (*)(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
                                       double RowPitch);
-void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result,
-                        TLayoutBuilder Build);
+void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuilder Build);
 
 // The same, for callers that take the outputs whole.
 TRecalcResult RecalculateResults(const TRecalcInputs& Inputs);

@@ -178,13 +178,6 @@ void ShrinkRatings(std::vector<TPlanSupply>& bins, const std::vector<double>& ra
     }
 }
 
-double LoadOf(const std::vector<std::size_t>& items, const std::vector<double>& loads) {
-    double load = 0;
-    for (std::size_t i : items)
-        load += loads[i];
-    return load;
-}
-
 // First-fit decreasing on the largest supply.
 std::vector<TPlanSupply> PackFirstFitDecreasing(const std::vector<double>& loads,
                                                 const std::vector<double>& ratings,
@@ -247,7 +240,7 @@ void EmptyLightSupplies(std::vector<TPlanSupply>& bins, const std::vector<double
         for (std::size_t k = 0; k < bins[lightest].Items.size(); ++k) {
             TPlanSupply& bin = bins[target[k]];
             bin.Items.push_back(bins[lightest].Items[k]);
-            bin.Load = LoadOf(bin.Items, loads);
+            bin.Load += loads[bins[lightest].Items[k]]; // in the order it was checked
         }
         bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(lightest));
     }
@@ -347,7 +340,7 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
                     const int r = CheapestRating(load, ratings, reserve);
                     bins[a].Items.insert(bins[a].Items.end(), bins[b].Items.begin(),
                                          bins[b].Items.end());
-                    bins[a].Load = LoadOf(bins[a].Items, loads);
+                    bins[a].Load = load;
                     bins[a].Rating = ratings[static_cast<std::size_t>(r)];
                     bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(b));
                     --b;
@@ -366,8 +359,6 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
                     if (auto two = CheaperTwo(both, loads, ratings, reserve, before.Total)) {
                         bins[a] = std::move((*two)[0]);
                         bins[b] = std::move((*two)[1]);
-                        bins[a].Load = LoadOf(bins[a].Items, loads);
-                        bins[b].Load = LoadOf(bins[b].Items, loads);
                         improved = true;
                     }
                     continue;
@@ -465,6 +456,11 @@ void Order(std::vector<TPlanSupply>& bins) {
 }
 
 } // namespace
+
+bool LettersCut(const TSupplyPlan& Plan) {
+    return std::any_of(Plan.Items.begin(), Plan.Items.end(),
+                       [](const TPlanItem& item) { return item.Parts > 1; });
+}
 
 bool LoadFits(double Load, double Rating, double Reserve) {
     // The window's supply power: the load with the reserve added.
@@ -700,12 +696,12 @@ TSupplyPlanResult PlanSupplies(const TLedLayout& Layout, const std::vector<TLedL
     TSupplyPlan plan;
     for (std::size_t l = 0; l < Letters.size(); ++l) {
         const TLedLetter& letter = Letters[l];
+        const double load = cutter.LoadOf(letter.Modules, letter.Meters);
         // A letter without modules or length needs no supply.
-        if (!(cutter.LoadOf(letter.Modules, letter.Meters) > 0))
+        if (!(load > 0))
             continue;
-        if (cutter.Fits(cutter.LoadOf(letter.Modules, letter.Meters))) {
-            plan.Items.push_back(TPlanItem{l, 1, 1, letter.Modules, letter.Meters,
-                                           cutter.LoadOf(letter.Modules, letter.Meters)});
+        if (cutter.Fits(load)) {
+            plan.Items.push_back(TPlanItem{l, 1, 1, letter.Modules, letter.Meters, load});
         } else if (!cutter.Cut(Layout, letter, l, plan.Items)) {
             result.Message = cutter.Message;
             return result;

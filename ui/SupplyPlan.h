@@ -97,6 +97,9 @@ struct TPacking {
 TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& Ratings,
                    double Reserve);
 
+// Whether any letter was cut into parts before the search.
+bool LettersCut(const TSupplyPlan& Plan);
+
 // Whether Load may go on a supply of Rating with Reserve percent kept free.
 bool LoadFits(double Load, double Rating, double Reserve);
 

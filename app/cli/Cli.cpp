@@ -1,6 +1,5 @@
 #include "app/cli/Cli.h"
 
-#include <algorithm>
 #include <ostream>
 #include <string_view>
 
@@ -132,8 +131,7 @@ void WriteSupplyPlan(TJsonWriter& j, const TEstimate& e, const std::vector<doubl
     j.String(plan.Method == TPlanMethod::Exact ? "exact" : "heuristic");
     // Letters are cut before the search: "exact" then holds for the parts.
     j.Key("lettersSplit");
-    j.Boolean(std::any_of(plan.Items.begin(), plan.Items.end(),
-                          [](const TPlanItem& item) { return item.Parts > 1; }));
+    j.Boolean(LettersCut(plan));
     j.Key("voltage");
     j.Number(e.Voltage);
     j.Key("reserve");
@@ -392,7 +390,10 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         result.StatusText = readError;
     const std::vector<double>& ratings =
         options.SupplyRatings ? *options.SupplyRatings : kDefaultSupplyRatings;
-    const TEstimate estimate = BuildEstimate(inputs, result, ratings);
+    // The plan is only made when something shows it.
+    const TEstimate estimate = options.Json || options.Letters || options.ReportFile
+                                   ? BuildEstimate(inputs, result, ratings)
+                                   : TEstimate{};
 
     if (options.Json) {
         Out << ToJson(result, mode, selection, skippedParts, estimate, ratings,

@@ -17,6 +17,7 @@
 #include "tests/native/support/FillComparison.h"
 #include "tests/native/support/LetterChecks.h"
 #include "tests/native/support/ReferenceLetterFill.h"
+#include "tests/native/support/TestRandom.h"
 
 namespace kandilor {
 namespace {
@@ -24,30 +25,7 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A small deterministic generator (splitmix64), the same on every platform.
-class TRandom {
-public:
-    explicit TRandom(std::uint64_t start) : FState(start) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Int(int lo, int hi) { // inclusive
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-    }
-    double Real(double lo, double hi) {
-        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
-    }
-    bool Chance(int percent) { return Int(0, 99) < percent; }
-    template <typename T> const T& Pick(const std::vector<T>& items) {
-        return items[static_cast<std::size_t>(Int(0, static_cast<int>(items.size()) - 1))];
-    }
-
-private:
-    std::uint64_t FState;
-};
+using test::TRandom;
 
 // How the coordinates of one drawing are made.
 enum class TScale { Integer, Real, Huge, Tiny };

@@ -9,31 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/native/support/TestRandom.h"
 #include "ui/SupplyPlan.h"
 
 namespace kandilor {
 namespace {
 
-// splitmix64: the same cases on every platform.
-class TRandom {
-public:
-    explicit TRandom(std::uint64_t start) : FState(start) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Int(int lo, int hi) {
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-    }
-    double Real(double lo, double hi) {
-        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
-    }
-
-private:
-    std::uint64_t FState;
-};
+using test::TRandom;
 
 struct TCost {
     std::size_t Count = 0;

@@ -22,6 +22,7 @@
 #include "standin/StandinCorel.h"
 #include "standin/StandinModelFile.h"
 #include "tests/windows/ui/FormFixture.h"
+#include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"
 #include "tests/windows/ui/PopupMenuWatcher.h"
 #include "ui/ControlTable.h"
@@ -120,26 +121,6 @@ void RightClickAt(POINT At) {
     inputs[1].type = INPUT_MOUSE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
-}
-
-// The keys pressed together, the first ones held while the last is struck.
-void PressTogether(const std::vector<WORD>& Keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : Keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = std::rbegin(Keys); key != std::rend(Keys); ++key) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
 }
 
 // Another program holding the clipboard open, until the holder goes.
@@ -284,7 +265,7 @@ TEST_F(CopyEstimate, TheKeyboardOpensTheMenuAtThePreviewAndCopiesTheLastRecalcul
         PutOnClipboard(kBefore);
         const std::string expected = ExpectedCopy();
 
-        const std::vector<TMenuSeen> menus = CopyBy([&] { PressTogether(c.Chord); });
+        const std::vector<TMenuSeen> menus = CopyBy([&] { StrikeChord(c.Chord); });
         ASSERT_EQ(menus.size(), 1u);
         const POINT corner = TopLeftOnScreen(Form->DrawingPreview);
         EXPECT_EQ(menus[0].Rect.left, corner.x);

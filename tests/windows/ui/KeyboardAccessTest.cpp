@@ -17,6 +17,7 @@
 #include "automation/com/Utf16.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/FormFixture.h"
+#include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/PreviewCapture.h"
 #include "ui/ControlTable.h"
 
@@ -28,22 +29,7 @@ using namespace std::chrono_literals;
 // Presses the keys together, the first ones held while the last is struck,
 // and runs the window's messages until the keystrokes are through.
 void Press(TCalculatorForm& Form, std::initializer_list<WORD> Keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : Keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = std::rbegin(Keys); key != std::rend(Keys); ++key) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-              inputs.size());
+    StrikeChord(Keys);
     PumpFor(&Form, 150ms);
 }
 
@@ -53,9 +39,9 @@ public:
     // The interface's identifier comes from the header: the import library's
     // IID_IAccessible is the address of an import, not the identifier.
     explicit TAccessible(HWND Window) {
-        const HRESULT result = AccessibleObjectFromWindow(
-            Window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-            reinterpret_cast<void**>(&FObject));
+        const HRESULT result =
+            AccessibleObjectFromWindow(Window, static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible), reinterpret_cast<void**>(&FObject));
         if (FAILED(result) || FObject == nullptr)
             ADD_FAILURE() << "no accessible object, error 0x" << std::hex << result;
     }
