@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/cli/OutputFile.h"
@@ -51,7 +52,8 @@ bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesyst
     }
     std::size_t written = 0;
     while (written < Content.size()) {
-        const ssize_t result = ::write(file.Get(), Content.data() + written, Content.size() - written);
+        const ssize_t result =
+            ::write(file.Get(), Content.data() + written, Content.size() - written);
         if (result < 0) {
             if (errno == EINTR)
                 continue;
@@ -59,6 +61,12 @@ bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesyst
         }
         written += static_cast<std::size_t>(result);
     }
+    // A file replaced keeps its permissions: a private file must not come
+    // back readable by everyone under the user's umask.
+    struct stat old {};
+    if (::stat(File.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(file.Get(), old.st_mode & 07777) != 0)
+        Fail(File, errno);
     if (::fsync(file.Get()) != 0 || file.Close() != 0)
         Fail(File, errno);
     if (::rename(Temporary.c_str(), File.c_str()) != 0)

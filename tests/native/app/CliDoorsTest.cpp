@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/cli/Cli.h"
 #include "CliRun.h"
 #include "TempFolder.h"
+#include "app/cli/Cli.h"
 
 namespace kandilor {
 namespace {
@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 const std::string kFixtures = KANDILOR_FIXTURES_DIR;
 
 using TRun = test::TCliRun;
-
 
 std::string Contents(const fs::path& File) {
     std::ifstream in(File, std::ios::binary);
@@ -58,8 +57,8 @@ TEST_F(CliDoors, PreviewThatIsTheDrawingIsRefusedBeforeAnythingHappens) {
     fs::create_hard_link(FDrawing, FFolder / "hard.svg");
     fs::create_symlink(FDrawing, FFolder / "soft.svg");
     fs::create_directories(FFolder / "sub");
-    for (const fs::path& preview :
-         {FDrawing, FFolder / "hard.svg", FFolder / "soft.svg", FFolder / "sub" / ".." / "victim.svg"}) {
+    for (const fs::path& preview : {FDrawing, FFolder / "hard.svg", FFolder / "soft.svg",
+                                    FFolder / "sub" / ".." / "victim.svg"}) {
         const TRun run = test::RunCliWith({FDrawing.string(), "--preview", preview.string()});
         EXPECT_EQ(run.Code, kCliUsageError) << preview;
         EXPECT_EQ(run.Out, "") << "nothing is read: " << preview;
@@ -67,7 +66,8 @@ TEST_F(CliDoors, PreviewThatIsTheDrawingIsRefusedBeforeAnythingHappens) {
         EXPECT_EQ(Contents(FDrawing), FOriginal) << preview;
     }
     // The same drawing reached through a link as the drawing argument.
-    const TRun viaLink = test::RunCliWith({(FFolder / "soft.svg").string(), "--preview", FDrawing.string()});
+    const TRun viaLink =
+        test::RunCliWith({(FFolder / "soft.svg").string(), "--preview", FDrawing.string()});
     EXPECT_EQ(viaLink.Code, kCliUsageError);
     EXPECT_EQ(Contents(FDrawing), FOriginal);
 }
@@ -81,7 +81,8 @@ TEST_F(CliDoors, FailedReadWritesNoOutput) {
 
     const fs::path broken = FFolder / "broken.svg";
     std::ofstream(broken) << "<svg width='10mm' height='10mm'><path d='M0 0 L1 1'";
-    const TRun failed = test::RunCliWith({broken.string(), "--preview", (FFolder / "new.svg").string()});
+    const TRun failed =
+        test::RunCliWith({broken.string(), "--preview", (FFolder / "new.svg").string()});
     EXPECT_EQ(failed.Code, kCliReadFailed);
     ExpectFolderHolds({"victim.svg", "broken.svg"});
 }
@@ -95,6 +96,17 @@ TEST_F(CliDoors, PreviewReplacesAnOldFileWholeAndLeavesNoTemporary) {
     EXPECT_EQ(written.rfind("<svg", 0), 0u);
     EXPECT_EQ(written.find('x' + std::string(99, 'x')), std::string::npos);
     ExpectFolderHolds({"victim.svg", "preview.svg"});
+}
+
+TEST_F(CliDoors, AReplacedOutputKeepsItsPermissions) {
+    const fs::path picture = FFolder / "private.svg";
+    std::ofstream(picture) << "old";
+    fs::permissions(picture, fs::perms::owner_read | fs::perms::owner_write);
+    const TRun run = test::RunCliWith({FDrawing.string(), "--preview", picture.string()});
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    EXPECT_EQ(Contents(picture).rfind("<svg", 0), 0u);
+    EXPECT_EQ(fs::status(picture).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(CliDoors, FailedWriteHasItsOwnExitCode) {
@@ -139,7 +151,8 @@ TEST_F(CliDoors, DecimalSeparatorIsACommaOrAPoint) {
         EXPECT_EQ(run.Out, "");
     }
     for (const char* separator : {",", "."})
-        EXPECT_EQ(test::RunCliWith({FDrawing.string(), "--decimal-separator", separator}).Code, kCliOk);
+        EXPECT_EQ(test::RunCliWith({FDrawing.string(), "--decimal-separator", separator}).Code,
+                  kCliOk);
 }
 
 TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
@@ -159,12 +172,18 @@ TEST_F(CliDoors, EveryUnreadPartIsCountedAndNamed) {
     EXPECT_EQ(text.Code, kCliOk);
     EXPECT_NE(text.Out.find("4 nesne okunamadı. "), std::string::npos) << text.Out;
     const std::string file = drawing.string();
-    EXPECT_EQ(text.Err,
-              "kandilor-cli: " + file + ":3: path #B atlandı: koordinatlar sınırın dışında\n"
-              "kandilor-cli: " + file + ":4: path #C atlandı: geçersiz yol verisi, karakter 27\n"
-              "kandilor-cli: " + file + ":5: path #D atlandı: geçersiz transform değeri\n"
-              "kandilor-cli: " + file + ":6: text #T atlandı: yazı tipinde glifi olmayan "
-              "karakterler çizilmedi: “中” (U+4E2D)\n");
+    EXPECT_EQ(text.Err, "kandilor-cli: " + file +
+                            ":3: path #B atlandı: koordinatlar sınırın dışında\n"
+                            "kandilor-cli: " +
+                            file +
+                            ":4: path #C atlandı: geçersiz yol verisi, karakter 27\n"
+                            "kandilor-cli: " +
+                            file +
+                            ":5: path #D atlandı: geçersiz transform değeri\n"
+                            "kandilor-cli: " +
+                            file +
+                            ":6: text #T atlandı: yazı tipinde glifi olmayan "
+                            "karakterler çizilmedi: “中” (U+4E2D)\n");
 
     const TRun json = test::RunCliWith({drawing.string(), "--json"});
     ASSERT_EQ(json.Code, kCliOk);

@@ -123,6 +123,9 @@ TEST_F(ReportCli, NeverReplacesTheDrawingThePreviewOrAnythingButAFile) {
     const std::string before = test::ReadBytes(drawing);
     const std::string d = drawing.string();
     const std::string f = FFolder.string();
+    // The same folder reached from the working folder, and a name that runs
+    // through a folder that does not exist.
+    const std::string r = fs::relative(FFolder).string();
 
     const std::vector<std::vector<std::string>> cases{
         {d, "--report", d},
@@ -131,6 +134,8 @@ TEST_F(ReportCli, NeverReplacesTheDrawingThePreviewOrAnythingButAFile) {
         {d, "--report", f + "/../" + FFolder.filename().string() + "/cizim.pdf"},
         {kDemo, "--preview", f + "/iki.png", "--report", f + "/iki.png"},
         {kDemo, "--preview", f + "/iki.png", "--report", f + "/./iki.png"},
+        {kDemo, "--preview", r + "/uc.png", "--report", f + "/uc.png"},
+        {kDemo, "--preview", r + "/yok/../dort.pdf", "--report", "./" + r + "/dort.pdf"},
         {kDemo, "--report", f + "/klasor.pdf"},
         {kDemo, "--report", f + "/bos.png"},
         {kDemo, "--report", "/dev/null"},
