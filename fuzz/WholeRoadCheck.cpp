@@ -2,8 +2,9 @@
 // loader, the stand-in CorelDRAW serving it, the real selection reader with
 // its point budget, and the window's recalculation in every LED mode. Only
 // the program's own messages may end the road; the read holds no more points
-// than its budget, every part the loader left out is counted among the
-// skipped shapes, and the recalculation always answers its texts.
+// than its budget, the parts the loader names as left out are exactly those
+// the reader counts as skipped, and the recalculation always answers its
+// texts.
 
 #include <exception>
 #include <string>
@@ -47,8 +48,9 @@ std::string CheckWholeRoad(std::span<const std::uint8_t> Input) {
     }
     if (corel.LiveReferences() != 0)
         return "references left after the read";
-    if (selection.SkippedShapes < 0 || static_cast<std::size_t>(selection.SkippedShapes) < counted)
-        return std::to_string(counted) + " parts left out but " +
+    // Every part the reader counts as unread is named, and nothing else.
+    if (selection.SkippedShapes < 0 || static_cast<std::size_t>(selection.SkippedShapes) != counted)
+        return std::to_string(counted) + " parts named as left out but " +
                std::to_string(selection.SkippedShapes) + " shapes counted as skipped";
     std::size_t points = 0;
     for (const TShape& shape : selection.Drawing)

@@ -16,7 +16,10 @@ namespace kandilor {
 struct TLedLetter {
     std::size_t Shape = 0;   // index of the shape in the drawing
     std::size_t Contour = 0; // the body's (or the path's) index in its shape
-    TBoundsMm Bounds;        // the body's box
+    // The body's direct counters, their indices in the shape in contour
+    // order; none in path mode.
+    std::vector<std::size_t> Counters;
+    TBoundsMm Bounds; // the body's box
     // The letter's runs are Layout.Runs[FirstRun .. FirstRun + RunCount),
     // one row after the other from the bottom up; none in path mode.
     std::size_t FirstRun = 0;

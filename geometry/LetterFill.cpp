@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "geometry/LedGeometry.h"
 #include "geometry/LedLetters.h"
@@ -208,8 +209,11 @@ void FillShape(const TShape& Shape, std::size_t ShapeIndex, TLedMode Mode, doubl
 
         sweep.Clear();
         sweep.AddContour(body);
-        for (std::size_t c = counters.Start[i]; c < counters.Start[i + 1]; ++c)
+        for (std::size_t c = counters.Start[i]; c < counters.Start[i + 1]; ++c) {
             sweep.AddContour(Shape[counters.Index[c]]);
+            if (Letters)
+                letter.Counters.push_back(counters.Index[c]);
+        }
 
         for (std::int32_t r = 0; r < rows; ++r) {
             const double y = h * (r + 0.5) / rows + body.Bounds.Bottom;
@@ -220,7 +224,7 @@ void FillShape(const TShape& Shape, std::size_t ShapeIndex, TLedMode Mode, doubl
         }
         letter.RunCount = Runs.size() - letter.FirstRun;
         if (Letters)
-            Letters->push_back(letter);
+            Letters->push_back(std::move(letter));
     }
 }
 

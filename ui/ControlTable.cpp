@@ -27,6 +27,9 @@ constexpr TFontSpec kSmallFont{kFamily, 12, kFontRegular, kMuted};
 constexpr TFontSpec kQuantityTitleFont{kFamily, 13, kFontBold, kMuted};
 constexpr TFontSpec kQuantityFont{kFamily, 29, kFontBold, kAccent};
 constexpr TFontSpec kPowerFont{kFamily, 13, kFontBold, kInk};
+// Notes on the drawing: a warm brown that reads as "look here" on white
+// without the alarm of red.
+constexpr TFontSpec kNotesFont{kFamily, 12, kFontRegular, TColor{0x9A, 0x4B, 0x00}};
 
 TControlSpec Panel(std::string_view Name, std::string_view Parent, TDesignRect Rect, TAlign Align,
                    TColor Background, std::int32_t TabOrder) {
@@ -214,6 +217,16 @@ std::vector<TControlSpec> BuildControls() {
     status.Anchors = {true, true, true, false};
     status.WordWrap = true;
     c.push_back(status);
+
+    // Beyond the fixed layout, in the free foot of the settings column: what
+    // the drawing holds that the count includes anyway (stacked copies,
+    // crossing letters, hairlines). Empty, it shows nothing.
+    TControlSpec notes =
+        FixedLabel("NotesLabel", "SettingsPanel", {18, 492, 253, 75}, "", kNotesFont, kWhite);
+    notes.Anchors = {true, true, false, true};
+    notes.WordWrap = true;
+    notes.EndEllipsis = true;
+    c.push_back(notes);
     return c;
 }
 

@@ -25,6 +25,9 @@ constexpr const char* kExactForPartsMethod =
 constexpr const char* kHeuristicMethod =
     "Yöntem: yaklaşık çözüm (ilk uyan azalan sıra ve iyileştirme); harf ve parça sayısı kesin "
     "çözüm için fazla.";
+constexpr const char* kPowerRoundingPattern =
+    "Trafo satırındaki %.2f A (%.1f W), ondalık değerlerin ikili gösterimindeki küçük fark "
+    "yüzünden bir adım yukarı yuvarlandı; tam hesapla %.2f A (%.1f W) yeter.";
 constexpr const char* kSplitNote =
     "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü.";
 
@@ -114,9 +117,11 @@ std::string Tabbed(const TTextTable& table) {
 } // namespace
 
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
-                        const std::vector<double>& Ratings) {
+                        const std::vector<double>& Ratings,
+                        const std::vector<TFontSubstitution>& Fonts) {
     TEstimate e;
     e.Mode = Inputs.Mode;
+    e.Notes = DrawingNoteTexts(Result, Inputs.Mode, Fonts, Inputs.DecimalSeparator);
     if (!Result.HasLayout)
         return e;
     e.Letters = Result.Letters;
@@ -140,10 +145,18 @@ TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result
     if (!(quantity > 0) || Ratings.empty())
         return e; // nothing draws power
     // The plan stands where the window sizes a supply, and not beyond.
-    if (!SizePowerSupply(quantity, consumption, reserve, voltage)) {
+    const std::optional<TPowerSupply> window =
+        SizePowerSupply(quantity, consumption, reserve, voltage);
+    if (!window) {
         e.PlanMessage = kPowerOutOfLimitsMessage;
         return e;
     }
+    const std::optional<TPowerSupply> exact =
+        SizePowerSupplyWithoutNoise(quantity, consumption, reserve, voltage);
+    if (exact && (exact->Current != window->Current || exact->Rating != window->Rating))
+        e.PowerRoundingNote = FormatText(
+            kPowerRoundingPattern, {window->Current, window->Rating, exact->Current, exact->Rating},
+            Inputs.DecimalSeparator);
     TSupplyPlanResult plan =
         PlanSupplies(Result.Layout, e.Letters, Inputs.Mode, consumption, reserve, Ratings);
     e.Plan = std::move(plan.Plan);
@@ -278,6 +291,8 @@ std::string EstimateText(const TEstimate& Estimate, const TRecalcResult& Result,
         text += PlanMethodText(*Estimate.Plan) + '\n';
         if (const std::string note = PlanSplitNote(*Estimate.Plan); !note.empty())
             text += note + '\n';
+        if (!Estimate.PowerRoundingNote.empty())
+            text += Estimate.PowerRoundingNote + '\n';
         text += AlignedTable(PlanTable(Estimate, DecimalSeparator), true);
     } else if (!Estimate.PlanMessage.empty()) {
         text += '\n' + Estimate.PlanMessage + '\n';
@@ -291,6 +306,8 @@ std::string EstimateClipboardText(const TEstimate& Estimate, const TRecalcResult
     for (const std::string* line : {&Result.PreviewTitle, &Result.SelectionText,
                                     &Result.QuantityText, &Result.StatusText, &Result.PowerText})
         text += *line + "\r\n";
+    for (const std::string& note : Estimate.Notes)
+        text += note + "\r\n";
     text += "\r\n";
     text += LettersHeading(Estimate.Mode) + "\r\n";
     if (Estimate.Letters.empty())
@@ -301,6 +318,8 @@ std::string EstimateClipboardText(const TEstimate& Estimate, const TRecalcResult
         text += PlanMethodText(*Estimate.Plan) + "\r\n";
         if (const std::string note = PlanSplitNote(*Estimate.Plan); !note.empty())
             text += note + "\r\n";
+        if (!Estimate.PowerRoundingNote.empty())
+            text += Estimate.PowerRoundingNote + "\r\n";
         text += Tabbed(PlanTable(Estimate, DecimalSeparator));
     } else if (!Estimate.PlanMessage.empty()) {
         text += "\r\n" + Estimate.PlanMessage + "\r\n";

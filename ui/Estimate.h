@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/DrawingNotes.h"
 #include "ui/Recalculation.h"
 #include "ui/SupplyPlan.h"
 
@@ -27,12 +28,21 @@ struct TEstimate {
     // the reason (empty when the inputs were missing or nothing draws).
     std::optional<TSupplyPlan> Plan;
     std::string PlanMessage;
+    // What the drawing holds that the sign maker should look at (copies,
+    // crossing letters, hairlines, substituted fonts); empty for most.
+    std::vector<std::string> Notes;
+    // Said with the plan when the window's power line, which raises without
+    // any tolerance, reads a step above what the plan works with; empty
+    // otherwise.
+    std::string PowerRoundingNote;
 };
 
 // The estimate of one recalculation. Ratings as NormalizeSupplyRatings
-// returns them. Without a layout there are no letters and no plan.
+// returns them. Without a layout there are no letters and no plan. Fonts:
+// the texts an SVG import measured in another font.
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
-                        const std::vector<double>& Ratings);
+                        const std::vector<double>& Ratings,
+                        const std::vector<TFontSubstitution>& Fonts = {});
 
 // Rows of cells: the header, one row per letter, the totals row (the
 // window's quantity). Numbers use the decimal separator given.
@@ -62,8 +72,9 @@ TTextTable PlanTable(const TEstimate& Estimate, std::string_view DecimalSeparato
 std::string EstimateText(const TEstimate& Estimate, const TRecalcResult& Result,
                          std::string_view DecimalSeparator);
 
-// The five result texts, the letter table and the plan, tab-separated, so
-// that a spreadsheet takes the tables as columns; lines end in CR LF.
+// The five result texts, the notes, the letter table and the plan,
+// tab-separated, so that a spreadsheet takes the tables as columns; lines
+// end in CR LF.
 std::string EstimateClipboardText(const TEstimate& Estimate, const TRecalcResult& Result,
                                   std::string_view DecimalSeparator);
 

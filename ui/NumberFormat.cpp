@@ -219,4 +219,17 @@ std::string FormatText(std::string_view Pattern, std::initializer_list<TFormatAr
     return result;
 }
 
+std::string FormatGroupedInteger(std::int64_t Value, std::string_view DecimalSeparator) {
+    const std::string digits = FormatInteger(Value);
+    const std::size_t sign = Value < 0 ? 1 : 0;
+    const char mark = DecimalSeparator == "." ? ',' : '.';
+    std::string grouped = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0)
+            grouped += mark;
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 } // namespace kandilor

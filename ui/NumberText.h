@@ -24,6 +24,12 @@ bool TryReadNumber(std::string_view Text, double& Value);
 // "%d": the integer in decimal digits, a minus sign for negatives.
 std::string FormatInteger(std::int64_t Value);
 
+// An integer with its digits grouped by three as Turkish writes them,
+// "12.345", for texts beyond the window's own (which never group). The group
+// mark is the point, or the comma where the decimal separator is a point, so
+// that a grouped number never reads as a fraction.
+std::string FormatGroupedInteger(std::int64_t Value, std::string_view DecimalSeparator);
+
 // "%.1f", "%.2f", "%.3f" (any Decimals from 0 to 30): fixed point with exactly
 // Decimals digits after the separator. The number is first taken to 18
 // significant digits (nearest), then the shown digits are rounded half away

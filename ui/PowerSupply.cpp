@@ -40,8 +40,10 @@ std::int32_t RaiseToWhole(long double Value) {
 
 } // namespace
 
-std::optional<TPowerSupply> SizePowerSupply(double Quantity, double Consumption, double Reserve,
-                                            double Voltage) {
+namespace {
+
+std::optional<TPowerSupply> Size(double Quantity, double Consumption, double Reserve,
+                                 double Voltage, long double Keep) {
     // Outside the caller's checks the integers below could overflow.
     if (!(Quantity > 0) || !(Consumption > 0) || !(Reserve >= 0) || !(Voltage > 0))
         return std::nullopt;
@@ -53,10 +55,23 @@ std::optional<TPowerSupply> SizePowerSupply(double Quantity, double Consumption,
         !(static_cast<long double>(supply.SupplyPower) / Voltage <= kLimit))
         return std::nullopt;
     supply.Current = StoreDouble(
-        RaiseToWhole(static_cast<long double>(supply.SupplyPower) / Voltage * 100) / 100.0L);
+        RaiseToWhole(static_cast<long double>(supply.SupplyPower) / Voltage * 100 * Keep) /
+        100.0L);
     supply.Rating =
-        StoreDouble(RaiseToWhole(static_cast<long double>(supply.SupplyPower) * 10) / 10.0L);
+        StoreDouble(RaiseToWhole(static_cast<long double>(supply.SupplyPower) * 10 * Keep) / 10.0L);
     return supply;
+}
+
+} // namespace
+
+std::optional<TPowerSupply> SizePowerSupply(double Quantity, double Consumption, double Reserve,
+                                            double Voltage) {
+    return Size(Quantity, Consumption, Reserve, Voltage, 1);
+}
+
+std::optional<TPowerSupply> SizePowerSupplyWithoutNoise(double Quantity, double Consumption,
+                                                        double Reserve, double Voltage) {
+    return Size(Quantity, Consumption, Reserve, Voltage, 1 - 1e-12L);
 }
 
 } // namespace kandilor

@@ -22,4 +22,12 @@ struct TPowerSupply {
 std::optional<TPowerSupply> SizePowerSupply(double Quantity, double Consumption, double Reserve,
                                             double Voltage);
 
+// The same supply with the current and the rating raised only past what the
+// binary form of the decimal inputs adds (a relative 1e-12, the supply
+// plan's tolerance): 1.2 W x 10 modules with 20 % at 12 V needs 1.20 A
+// (14.4 W), where SizePowerSupply's rule, which the window's line follows,
+// gives 1.21 A (14.5 W).
+std::optional<TPowerSupply> SizePowerSupplyWithoutNoise(double Quantity, double Consumption,
+                                                        double Reserve, double Voltage);
+
 } // namespace kandilor

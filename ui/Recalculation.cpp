@@ -49,6 +49,7 @@ void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuil
     Result.HasLayout = false;
     Result.Layout = TLedLayout{};
     Result.Letters.clear();
+    Result.Findings = TLetterFindings{};
     Result.QuantityText = kNoResult;
     Result.PowerText.clear();
     Result.StatusText.clear();
@@ -101,6 +102,8 @@ void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuil
     }
     Result.HasLayout = true;
     const TLedLayout& layout = Result.Layout;
+    if (!Build)
+        Result.Findings = FindLetterFindings(selection.Drawing, Inputs.Mode, Result.Letters);
 
     double quantity = 0;
     if (Inputs.Mode == lmModule) {

@@ -10,6 +10,7 @@
 #include "corel/CorelSelection.h"
 #include "geometry/LedGeometry.h"
 #include "geometry/LedLetters.h"
+#include "geometry/LetterFindings.h"
 
 namespace kandilor {
 
@@ -39,6 +40,9 @@ struct TRecalcResult {
     // The layout letter by letter, from the same fill; empty without a
     // layout, and when a benchmark's builder made the layout.
     std::vector<TLedLetter> Letters;
+    // Stacked copies, crossing letters and hairlines among those letters;
+    // empty without a layout and when a benchmark's builder made it.
+    TLetterFindings Findings;
     std::string PreviewTitle;  // PreviewTitleLabel
     std::string SelectionText; // SelectionLabel
     std::string QuantityText;  // QuantityLabel

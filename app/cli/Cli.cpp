@@ -182,9 +182,67 @@ void WriteSupplyPlan(TJsonWriter& j, const TEstimate& e, const std::vector<doubl
     j.EndObject();
 }
 
+// What the drawing holds that the count includes anyway, numbered as the
+// letters are; the same findings the notes put in words.
+void WriteFindings(TJsonWriter& j, const TLetterFindings& f) {
+    j.Key("findings");
+    j.BeginObject();
+    j.Key("copies");
+    j.BeginArray();
+    for (const TStackedCopy& copy : f.Copies) {
+        j.BeginObject();
+        j.Key("copy");
+        j.Integer(static_cast<std::int64_t>(copy.Copy + 1));
+        j.Key("original");
+        j.Integer(static_cast<std::int64_t>(copy.Original + 1));
+        j.Key("counter");
+        j.Boolean(copy.Counter);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("overlaps");
+    j.BeginArray();
+    for (const TLetterOverlap& overlap : f.Overlaps) {
+        j.BeginArray();
+        j.Integer(static_cast<std::int64_t>(overlap.First + 1));
+        j.Integer(static_cast<std::int64_t>(overlap.Second + 1));
+        j.EndArray();
+    }
+    j.EndArray();
+    j.Key("hairlines");
+    j.BeginArray();
+    for (std::size_t letter : f.Hairlines)
+        j.Integer(static_cast<std::int64_t>(letter + 1));
+    j.EndArray();
+    j.Key("incomplete");
+    j.Boolean(f.Incomplete);
+    j.EndObject();
+}
+
+void WriteFontSubstitutions(TJsonWriter& j, const std::vector<TFontSubstitution>& fonts) {
+    j.Key("fontSubstitutions");
+    j.BeginArray();
+    for (const TFontSubstitution& font : fonts) {
+        j.BeginObject();
+        j.Key("requested");
+        j.String(font.Requested);
+        j.Key("used");
+        j.String(font.Used);
+        j.Key("element");
+        j.String(font.Element);
+        j.Key("id");
+        j.String(font.Id);
+        j.Key("line");
+        j.Integer(static_cast<std::int64_t>(font.Line));
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
 std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection& selection,
-                   const std::vector<TSkippedPart>& skippedParts, const TEstimate& estimate,
+                   const TDrawingFile& file, const TEstimate& estimate,
                    const std::vector<double>& ratings, std::string_view separator) {
+    const std::vector<TSkippedPart>& skippedParts = file.SkippedParts;
     TJsonWriter j;
     j.BeginObject();
     j.Key("previewTitle");
@@ -197,6 +255,11 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.String(r.StatusText);
     j.Key("power");
     j.String(r.PowerText);
+    j.Key("notes");
+    j.BeginArray();
+    for (const std::string& note : estimate.Notes)
+        j.String(note);
+    j.EndArray();
     j.Key("hasLayout");
     j.Boolean(r.HasLayout);
     j.Key("mode");
@@ -224,6 +287,7 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.EndObject();
 
     WriteLetters(j, estimate);
+    WriteFindings(j, r.Findings);
     WriteSupplyPlan(j, estimate, ratings, separator);
 
     j.Key("drawing");
@@ -232,6 +296,7 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.String(selection.DocumentName);
     j.Key("skippedShapes");
     j.Integer(selection.SkippedShapes);
+    WriteFontSubstitutions(j, file.FontSubstitutions);
     j.Key("skippedElements");
     j.BeginArray();
     for (const TSkippedPart& part : skippedParts) {
@@ -362,12 +427,16 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     // As the read button's worker does: every error of the read ends it, and
     // its message is what the user sees; nothing of a failed read is kept.
     TCorelSelection selection;
-    std::vector<TSkippedPart> skippedParts;
+    // What the file's import left out or measured otherwise; the model
+    // itself is not kept once read.
+    TDrawingFile file;
     std::string readError;
     try {
         if (options.Drawing) {
             TDrawingFile drawing = Platform.LoadDrawing(*options.Drawing);
-            skippedParts = std::move(drawing.SkippedParts);
+            // Named also when the read then fails.
+            file.SkippedParts = std::move(drawing.SkippedParts);
+            file.FontSubstitutions = std::move(drawing.FontSubstitutions);
             selection = ReadDrawingThroughStandin(drawing);
         } else {
             selection = Platform.ReadLiveSelection();
@@ -391,22 +460,30 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     const std::vector<double>& ratings =
         options.SupplyRatings ? *options.SupplyRatings : kDefaultSupplyRatings;
     // The plan is only made when something shows it.
-    const TEstimate estimate = options.Json || options.Letters || options.ReportFile
-                                   ? BuildEstimate(inputs, result, ratings)
+    const bool estimated = options.Json || options.Letters || options.ReportFile;
+    const TEstimate estimate = estimated
+                                   ? BuildEstimate(inputs, result, ratings, file.FontSubstitutions)
                                    : TEstimate{};
 
     if (options.Json) {
-        Out << ToJson(result, mode, selection, skippedParts, estimate, ratings,
-                      inputs.DecimalSeparator)
+        Out << ToJson(result, mode, selection, file, estimate, ratings, inputs.DecimalSeparator)
             << '\n';
     } else {
         if (options.Drawing)
-            WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, skippedParts);
+            WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, file.SkippedParts);
         Out << result.PreviewTitle << '\n'
             << result.SelectionText << '\n'
             << result.QuantityText << '\n'
             << result.StatusText << '\n'
             << result.PowerText << '\n';
+        // The notes follow the five texts, each on a line of its own; a
+        // drawing without findings prints exactly the five.
+        const std::vector<std::string> notes =
+            estimated ? estimate.Notes
+                      : DrawingNoteTexts(result, mode, file.FontSubstitutions,
+                                         inputs.DecimalSeparator);
+        for (const std::string& note : notes)
+            Out << note << '\n';
         if (options.Letters)
             Out << '\n' << EstimateText(estimate, result, inputs.DecimalSeparator);
     }

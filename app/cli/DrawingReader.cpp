@@ -70,7 +70,7 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
         std::string_view text = content;
         if (StartsWith(text, "\xEF\xBB\xBF"))
             text.remove_prefix(3);
-        return TDrawingFile{ReadStandinModel(text, Utf8FromPath(path)), {}};
+        return TDrawingFile{ReadStandinModel(text, Utf8FromPath(path)), {}, {}};
     }
     case TDrawingKind::Unknown:
         break;

@@ -11,6 +11,7 @@
 #include "app/cli/Utf8Path.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinModel.h"
+#include "ui/DrawingNotes.h"
 
 namespace kandilor {
 
@@ -31,6 +32,8 @@ struct TDrawingFile {
     // What of an SVG drawing was left out, in file order; a model file
     // carries no such list (its unread parts are only counted).
     std::vector<TSkippedPart> SkippedParts;
+    // Texts measured in another font than they ask for (SVG drawings only).
+    std::vector<TFontSubstitution> FontSubstitutions;
 };
 
 inline constexpr const char* kDrawingReadFailedPrefix = "Çizim dosyası okunamadı: ";

@@ -46,6 +46,8 @@ struct TSheetContent {
     std::string QuantityText;
     std::string StatusText;
     std::string PowerText;
+    // What the drawing holds that the count includes anyway; usually none.
+    std::vector<std::string> Notes;
     std::string LettersHeading;
     TSheetTable Letters; // no rows: LettersNote stands instead
     std::string LettersNote;

@@ -46,6 +46,8 @@ constexpr TRgb kMuted{0.37, 0.42, 0.46};
 constexpr TRgb kRule{0.77, 0.80, 0.84};
 constexpr TRgb kStripe{0.955, 0.965, 0.975};
 constexpr TRgb kAccent{0x00 / 255.0, 0x6D / 255.0, 0x71 / 255.0};
+// The notes on the drawing, in the window's colour for them.
+constexpr TRgb kNote{0x9A / 255.0, 0x4B / 255.0, 0x00 / 255.0};
 
 struct TCairoFree {
     void operator()(cairo_t* Cairo) const { cairo_destroy(Cairo); }
@@ -693,6 +695,8 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
         at += DrawParagraph(Cr, C.QuantityText, at, 14, true, kInk, Draw) + 2;
         at += DrawParagraph(Cr, C.StatusText, at, 9.5, false, kInk, Draw);
         at += DrawParagraph(Cr, C.PowerText, at, 9.5, true, kInk, Draw);
+        for (const std::string& note : C.Notes)
+            at += DrawParagraph(Cr, note, at, 8.5, false, kNote, Draw);
         return at + 8 - Top;
     };
     const bool hasPlanSection = !C.PlanHeading.empty() || !C.PlanMessage.empty();
@@ -833,6 +837,8 @@ TSheetContent WithValidText(const TSheetContent& Content) {
           &c.StatusText, &c.PowerText, &c.LettersHeading, &c.LettersNote, &c.PlanHeading,
           &c.PlanMethod, &c.PlanMessage, &c.Letters.RowNoun, &c.Plan.RowNoun})
         *text = ValidUtf8(*text);
+    for (std::string& note : c.Notes)
+        note = ValidUtf8(note);
     for (TSheetTable* table : {&c.Letters, &c.Plan})
         for (auto& row : table->Rows)
             for (std::string& cell : row)

@@ -132,6 +132,7 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TRecalcResu
     c.QuantityText = Result.QuantityText;
     c.StatusText = Result.StatusText;
     c.PowerText = Result.PowerText;
+    c.Notes = Estimate.Notes;
 
     const bool paths = Estimate.Mode == lmPath;
     c.LettersHeading = LettersHeading(Estimate.Mode);
@@ -146,6 +147,8 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TRecalcResu
         c.PlanMethod = PlanMethodText(*Estimate.Plan);
         if (const std::string note = PlanSplitNote(*Estimate.Plan); !note.empty())
             c.PlanMethod += ' ' + note;
+        if (!Estimate.PowerRoundingNote.empty())
+            c.PlanMethod += ' ' + Estimate.PowerRoundingNote;
         c.Plan = SheetTable(PlanTable(Estimate, DecimalSeparator), false, "trafo");
     } else {
         c.PlanMessage = Estimate.PlanMessage;

@@ -11,10 +11,13 @@ namespace kandilor {
 TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& File) {
     const TSvgDocument document =
         ParseSvgDocument(Content, Utf8FromPath(PathFromUtf8(File).filename()), File);
-    TDrawingFile drawing{StandinModelFromSvg(document), {}};
+    TDrawingFile drawing{StandinModelFromSvg(document), {}, {}};
     for (const TSvgSkippedElement& skipped : document.Skipped)
         drawing.SkippedParts.push_back(TSkippedPart{skipped.Element, skipped.Id, skipped.Line,
                                                     skipped.Reason, skipped.Counted});
+    for (const TSvgFontSubstitution& font : document.FontSubstitutions)
+        drawing.FontSubstitutions.push_back(
+            TFontSubstitution{font.Requested, font.Used, font.Element, font.Id, font.Line});
     return drawing;
 }
 

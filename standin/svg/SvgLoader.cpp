@@ -257,6 +257,19 @@ struct TWalkContext {
     const TSvgNamespaces* Namespaces = nullptr;
 };
 
+// Whether the reader finds a line to measure in the curve: a sub-path of
+// positive, finite length in millimetres, the reader's own test. A shape
+// without one is named as skipped here, since the reader will count it.
+bool HasLength(const TSvgCurve& Curve, double MillimetresPerUnit) {
+    for (const TSvgSubPath& subPath : Curve.SubPaths) {
+        const double length = SvgSubPathLength(subPath) * MillimetresPerUnit;
+        if (std::isfinite(length) && length > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsContainer(std::string_view Name) {
     return Name == "g" || Name == "a" || Name == "switch" || Name == "svg" || Name == "use";
 }
@@ -719,6 +732,9 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         shape.Type = type;
         shape.Curve = TransformSvgCurve(curve, inner.Transform);
         CheckRange(shape.Curve);
+        if (!HasLength(shape.Curve, FMillimetresPerUnit)) {
+            throw ESvgSkip(kSvgSkipZeroLength);
+        }
     } else if (Name == "image") {
         shape.Type = shBitmap;
         shape.Bitmap = BuildSvgBitmap(Element, inner.Viewport);
@@ -776,6 +792,14 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
             throw ESvgSkip(outlines.MissingCharacters.empty()
                                ? std::string(kSvgSkipNothingToDraw)
                                : MissingCharactersReason(outlines.MissingCharacters));
+        }
+        if (!HasLength(shape.Text.Outlines, FMillimetresPerUnit)) {
+            throw ESvgSkip(kSvgSkipZeroLength); // a font size of 0
+        }
+        for (const std::string& families : outlines.SubstitutedFamilies) {
+            FDocument.FontSubstitutions.push_back(
+                TSvgFontSubstitution{BoundedName(families), kFallbackFontFamily,
+                                     BoundedName(Element.name()), shape.Name, FLineOf(Element)});
         }
         Add(Shapes, std::move(shape));
         if (!outlines.MissingCharacters.empty()) {

@@ -66,6 +66,8 @@ inline constexpr const char* kSvgSkipUnsupported = "desteklenmeyen öğe";
 inline constexpr const char* kSvgSkipTooDeep = "iç içe geçme sınırı aşıldı (256)";
 inline constexpr const char* kSvgSkipSingular = "dönüşüm tekil: çizim bir çizgiye iner";
 inline constexpr const char* kSvgSkipNothingToDraw = "çizilecek bir şey yok";
+// Every line of it is a point: a zero-length line, text of font size 0.
+inline constexpr const char* kSvgSkipZeroLength = "uzunluğu sıfır: ölçülecek çizgi yok";
 inline constexpr const char* kSvgSkipOutOfRange = "koordinatlar sınırın dışında";
 inline constexpr const char* kSvgSkipImageSize = "resmin genişliği ve yüksekliği verilmemiş";
 inline constexpr const char* kSvgSkipBadPathPrefix = "geçersiz yol verisi, karakter ";

@@ -177,6 +177,17 @@ struct TSvgSkippedElement {
     friend bool operator==(const TSvgSkippedElement&, const TSvgSkippedElement&) = default;
 };
 
+// A text measured in another font than it asks for: none of the families it
+// names is installed, so DejaVu Sans stood in.
+struct TSvgFontSubstitution {
+    std::string Requested; // the family list as written
+    std::string Used;
+    std::string Element;
+    std::string Id;
+    std::size_t Line = 0;
+    friend bool operator==(const TSvgFontSubstitution&, const TSvgFontSubstitution&) = default;
+};
+
 struct TSvgDocument {
     std::string Name; // the file's name, e.g. "Tabela.svg"
     std::int32_t Unit = kUnitMillimetre;
@@ -185,6 +196,7 @@ struct TSvgDocument {
     // The top-level shapes in document order: what the stand-in selects.
     std::vector<TSvgShape> Shapes;
     std::vector<TSvgSkippedElement> Skipped;
+    std::vector<TSvgFontSubstitution> FontSubstitutions; // in file order
     friend bool operator==(const TSvgDocument&, const TSvgDocument&) = default;
 };
 

@@ -143,13 +143,22 @@ TFontFile FallbackFont(bool Bold) {
     return *fallback;
 }
 
-TFontFile ResolveFont(const std::string& FamilyList, bool Bold) {
-    for (const std::string& family : SplitFamilies(FamilyList)) {
+// The font a family list asks for, or DejaVu Sans in its place. Substituted
+// when the list names families and none of them is installed: the text is
+// then measured in another font than the drawing's own.
+struct TResolvedFont {
+    TFontFile File;
+    bool Substituted = false;
+};
+
+TResolvedFont ResolveFont(const std::string& FamilyList, bool Bold) {
+    const std::vector<std::string> families = SplitFamilies(FamilyList);
+    for (const std::string& family : families) {
         if (std::optional<TFontFile> font = MatchFamily(family, Bold)) {
-            return *font;
+            return TResolvedFont{*font, false};
         }
     }
-    return FallbackFont(Bold);
+    return TResolvedFont{FallbackFont(Bold), !families.empty()};
 }
 
 class TFreeType {
@@ -284,7 +293,7 @@ public:
 
     // A family list and weight resolve to the same file for the life of
     // the cache; fontconfig's matching is the costly part of a small text.
-    const TFontFile& Resolve(const std::string& FamilyList, bool Bold) {
+    const TResolvedFont& Resolve(const std::string& FamilyList, bool Bold) {
         const auto key = std::make_pair(FamilyList, Bold);
         auto found = FResolved.find(key);
         if (found == FResolved.end()) {
@@ -296,13 +305,13 @@ public:
         }
         return found->second;
     }
-    const TFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold); }
+    const TFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold).File; }
 
 private:
     TFreeType FFreeType; // declared first: faces close before the library
     std::map<TFontFile, TFace> FFaces;
     std::map<std::pair<FT_Face, FT_UInt>, TGlyph> FGlyphs;
-    std::map<std::pair<std::string, bool>, TFontFile> FResolved;
+    std::map<std::pair<std::string, bool>, TResolvedFont> FResolved;
 };
 
 TSvgFontCache::TSvgFontCache() : FState(std::make_unique<TState>()) {}
@@ -405,7 +414,7 @@ struct TSpanFonts {
 } // namespace
 
 std::string ResolveSvgFontFile(const std::string& FamilyList, std::int32_t Weight) {
-    return ResolveFont(FamilyList, IsBold(Weight)).Path;
+    return ResolveFont(FamilyList, IsBold(Weight)).File.Path;
 }
 
 TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache) {
@@ -450,7 +459,13 @@ TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache)
             Fail("metin çok uzun (en fazla 10000 karakter)");
         }
         const bool bold = IsBold(span.FontWeight);
-        TSpanFonts faces{fonts.Open(fonts.Resolve(span.FontFamily, bold)), nullptr};
+        const TResolvedFont& resolved = fonts.Resolve(span.FontFamily, bold);
+        TSpanFonts faces{fonts.Open(resolved.File), nullptr};
+        if (resolved.Substituted && span.Visible && !codes.empty() &&
+            std::find(result.SubstitutedFamilies.begin(), result.SubstitutedFamilies.end(),
+                      span.FontFamily) == result.SubstitutedFamilies.end()) {
+            result.SubstitutedFamilies.push_back(span.FontFamily);
+        }
         FT_Face previousFace = nullptr;
         FT_UInt previousIndex = 0;
         for (char32_t code : codes) {

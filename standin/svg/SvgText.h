@@ -41,6 +41,9 @@ struct TSvgTextOutlines {
     // each once, in order of appearance. They are left out of the outlines
     // and advance the pen as the font's missing-glyph box would.
     std::vector<char32_t> MissingCharacters;
+    // Family lists of shown spans none of whose families is installed, each
+    // once, in order: those spans were measured in DejaVu Sans instead.
+    std::vector<std::string> SubstitutedFamilies;
 };
 
 // The glyph outlines of every span in document coordinates. TrueType

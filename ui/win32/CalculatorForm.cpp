@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "automation/com/Utf16.h"
+#include "ui/DrawingNotes.h"
 #include "ui/Estimate.h"
 #include "ui/LedProfiles.h"
 #include "ui/PreviewPlan.h"
@@ -37,7 +38,7 @@ constexpr UINT_PTR kCopyEstimateCommand = 1;
 using TControlField = HWND TCalculatorForm::*;
 
 // The named control fields, by the control table's names.
-constexpr std::array<std::pair<std::string_view, TControlField>, 32> kControlFields{{
+constexpr std::array<std::pair<std::string_view, TControlField>, 33> kControlFields{{
     {"HeaderPanel", &TCalculatorForm::HeaderPanel},
     {"TitleLabel", &TCalculatorForm::TitleLabel},
     {"SubtitleLabel", &TCalculatorForm::SubtitleLabel},
@@ -70,6 +71,7 @@ constexpr std::array<std::pair<std::string_view, TControlField>, 32> kControlFie
     {"PreviewTitleLabel", &TCalculatorForm::PreviewTitleLabel},
     {"SelectionLabel", &TCalculatorForm::SelectionLabel},
     {"DrawingPreview", &TCalculatorForm::DrawingPreview},
+    {"NotesLabel", &TCalculatorForm::NotesLabel},
 }};
 
 std::wstring WindowText(HWND Window) {
@@ -763,6 +765,11 @@ void TCalculatorForm::Recalculate() {
         resized = SetLabelText(QuantityLabel, FResult.QuantityText) || resized;
         SetLabelText(StatusLabel, FResult.StatusText);
         SetLabelText(PowerResultLabel, FResult.PowerText);
+        std::string notes;
+        for (const std::string& note :
+             DrawingNoteTexts(FResult, inputs.Mode, {}, inputs.DecimalSeparator))
+            notes += (notes.empty() ? "" : "\n") + note;
+        SetLabelText(NotesLabel, notes);
         if (resized)
             ApplyLayout();
     };

@@ -91,6 +91,8 @@ public:
     HWND PreviewTitleLabel = nullptr;
     HWND SelectionLabel = nullptr;
     HWND DrawingPreview = nullptr;
+    // Beyond the fixed layout: the notes on the drawing, under the settings.
+    HWND NotesLabel = nullptr;
 
     // The control named Name in the control table, or null.
     HWND Control(std::string_view Name) const noexcept;

@@ -51,6 +51,8 @@ const DesignRow kDesign[] = {
     {"QuantityLabel", "ResultsPanel", {18, 36, 18 + 29, 36 + 40}},
     {"PowerResultLabel", "ResultsPanel", {18, 86, 18 + 651, 86 + 19}},
     {"StatusLabel", "ResultsPanel", {18, 112, 18 + 651, 112 + 48}},
+    // Beyond the fixed layout: the notes on the drawing at the settings' foot.
+    {"NotesLabel", "SettingsPanel", {18, 492, 18 + 253, 492 + 75}},
 };
 
 std::map<std::string, TScreenRect> RectsAt(std::int32_t width, std::int32_t height,
@@ -97,6 +99,10 @@ TEST(ControlLayout, GrowingStretchesAndMovesAsAnchored) {
         widened.Right += dx;
         EXPECT_EQ(grown.at(name), widened) << name;
     }
+    // The notes grow downwards with the settings column, keeping its width.
+    TScreenRect notes = start.at("NotesLabel");
+    notes.Bottom += dy;
+    EXPECT_EQ(grown.at("NotesLabel"), notes);
     // Everything else keeps its place in its parent.
     for (const char* name : {"TitleLabel", "SubtitleLabel", "ProfileCombo", "ReserveEdit",
                              "PowerHelpLabel", "PreviewTitleLabel", "QuantityLabel"})

@@ -1,0 +1,73 @@
+#pragma once
+// What the layout counts although a sign maker would not want it counted:
+// outlines stacked on top of each other (a shape pasted in place twice, Ctrl+D
+// left where it was), letters whose outlines cross (script lettering that was
+// never welded) and hairline letters no LED fits in. The layout's rule fills
+// them all as it finds them; these findings let every front end say so, so
+// the numbers are never doubled or padded without a word.
+
+#include <cstddef>
+#include <vector>
+
+#include "geometry/LedGeometry.h"
+#include "geometry/LedLetters.h"
+
+namespace kandilor {
+
+// Two outlines whose points lie this close, in the same order from any start
+// and in either direction, are one outline drawn twice. Copies pasted in place
+// are exact; the tolerance only absorbs flattening from another start node.
+inline constexpr double kStackedCopyToleranceMm = 0.05;
+
+// A letter whose outline and area make a strip narrower than this (twice the
+// area over the outline's length: a strip's width, a round dot's radius) holds
+// no module, strip or neon: an outline stroke or a cut line, not a letter.
+inline constexpr double kHairlineWidthMm = 3;
+
+// Letters overlap only when their outlines cross and the shared area is at
+// least this wide on some row through it; a hair's overlap from snapping is
+// no double count worth a word.
+inline constexpr double kMaterialOverlapMm = 0.5;
+
+// A contour drawn twice. Items are letter indices (into the letters of the
+// layout) in the letter modes and path indices in path mode, Copy the later
+// one in drawing order. Counter: the two are counters (holes) of those
+// letters rather than the letters' own outlines.
+struct TStackedCopy {
+    std::size_t Copy = 0;
+    std::size_t Original = 0;
+    bool Counter = false;
+    friend bool operator==(const TStackedCopy&, const TStackedCopy&) = default;
+};
+
+// Two letters whose outlines cross: neither holds the other, and the part
+// they share is filled twice. First < Second.
+struct TLetterOverlap {
+    std::size_t First = 0;
+    std::size_t Second = 0;
+    friend bool operator==(const TLetterOverlap&, const TLetterOverlap&) = default;
+};
+
+struct TLetterFindings {
+    std::vector<TStackedCopy> Copies;      // by Copy, then Original
+    std::vector<TLetterOverlap> Overlaps;  // by First, then Second
+    std::vector<std::size_t> Hairlines;    // letters, ascending; only those that got LEDs
+    // The search ran into its work limit on a drawing of very many outlines
+    // on top of each other: what is listed holds, more may exist.
+    bool Incomplete = false;
+
+    bool Empty() const { return Copies.empty() && Overlaps.empty() && Hairlines.empty(); }
+    friend bool operator==(const TLetterFindings&, const TLetterFindings&) = default;
+};
+
+// The findings of one layout. Letters as BuildLayout gave them for Drawing
+// in Mode; in path mode only copies are looked for (every path is measured
+// along its length, none is filled).
+TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
+                                   const std::vector<TLedLetter>& Letters);
+
+// Twice the area over the outline's length of a letter: its body less its
+// counters, every edge of them. A strip's width, a round dot's radius.
+double LetterStripWidth(const TShape& Shape, const TLedLetter& Letter);
+
+} // namespace kandilor

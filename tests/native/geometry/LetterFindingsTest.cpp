@@ -1,0 +1,163 @@
+// Stacked copies, crossing letters and hairlines, on drawings small enough to
+// see by eye, and piles of outlines that must not make the search run long.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "geometry/LetterFindings.h"
+#include "tests/native/support/ContourBuilders.h"
+
+namespace kandilor {
+namespace {
+
+using test::OpenPath;
+using test::Polygon;
+using test::Square;
+
+TLetterFindings Findings(const TDrawing& drawing, TLedMode mode = lmModule) {
+    std::vector<TLedLetter> letters;
+    BuildLayout(drawing, mode, 10, 10, letters);
+    return FindLetterFindings(drawing, mode, letters);
+}
+
+// The square (0, 0)-(100, 100) walked from another corner, the other way round.
+TContour SquareFromTopRightBackwards() {
+    return Polygon({{100, 100}, {100, 0}, {0, 0}, {0, 100}, {100, 100}}, true, 400);
+}
+
+TEST(LetterFindings, AShapeDrawnTwiceIsACopyWhateverItsStartAndDirection) {
+    // In one curve, and across two selected shapes, with the closing point
+    // repeated or not: each time the later square is the copy.
+    const struct {
+        const char* Name;
+        TDrawing Drawing;
+    } cases[] = {
+        {"one curve", {{Square(0, 0, 100, 100), Square(0, 0, 100, 100)}}},
+        {"two shapes", {{Square(0, 0, 100, 100)}, {SquareFromTopRightBackwards()}}},
+        {"within the tolerance",
+         {{Square(0, 0, 100, 100)}, {Square(0.04, -0.04, 100.03, 100)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TLetterFindings findings = Findings(c.Drawing);
+        ASSERT_EQ(findings.Copies.size(), 1u);
+        EXPECT_EQ(findings.Copies[0], (TStackedCopy{1, 0, false}));
+        EXPECT_TRUE(findings.Overlaps.empty()); // a copy is named once
+        EXPECT_FALSE(findings.Incomplete);
+    }
+}
+
+TEST(LetterFindings, NearlyTheSameIsNoCopy) {
+    // Moved by a tenth of a millimetre, or a point more: two outlines.
+    EXPECT_TRUE(Findings({{Square(0, 0, 100, 100)}, {Square(0.1, 0, 100.1, 100)}}).Copies.empty());
+    EXPECT_TRUE(Findings({{Square(0, 0, 100, 100)},
+                          {Polygon({{0, 0}, {50, 0}, {100, 0}, {100, 100}, {0, 100}})}})
+                    .Copies.empty());
+    // A counter exactly where another letter stands cuts a hole there.
+    EXPECT_TRUE(Findings({{Square(0, 0, 300, 300), Square(100, 100, 200, 200)},
+                          {Square(100, 100, 200, 200)}})
+                    .Copies.empty());
+}
+
+TEST(LetterFindings, CountersDrawnTwiceAreNamedByTheirLetter) {
+    // A ring whose hole was pasted twice: the hole's copy belongs to letter 0.
+    const TLetterFindings findings =
+        Findings({{Square(0, 0, 100, 100), Square(20, 20, 80, 80), Square(20, 20, 80, 80)}});
+    ASSERT_EQ(findings.Copies.size(), 1u);
+    EXPECT_EQ(findings.Copies[0], (TStackedCopy{0, 0, true}));
+}
+
+TEST(LetterFindings, PathsDrawnTwiceAreCopiesInPathMode) {
+    const TDrawing drawing{{OpenPath({{0, 0}, {50, 10}, {100, 0}}, 120)},
+                           {OpenPath({{100, 0}, {50, 10}, {0, 0}}, 120)},
+                           {Square(0, 0, 100, 0.001)}};
+    const TLetterFindings findings = Findings(drawing, lmPath);
+    ASSERT_EQ(findings.Copies.size(), 1u);
+    EXPECT_EQ(findings.Copies[0], (TStackedCopy{1, 0, false}));
+    EXPECT_TRUE(findings.Hairlines.empty()); // paths are measured, not filled
+}
+
+TEST(LetterFindings, LettersWhoseOutlinesCrossOverlap) {
+    const struct {
+        const char* Name;
+        TDrawing Drawing;
+        std::vector<TLetterOverlap> Overlaps;
+    } cases[] = {
+        {"two shapes", {{Square(0, 0, 100, 100)}, {Square(50, 50, 150, 150)}}, {{0, 1}}},
+        // Unwelded script: both are bodies of one curve, neither holds the
+        // other's first point.
+        {"one curve", {{Square(0, 0, 100, 100), Square(60, -10, 160, 90)}}, {{0, 1}}},
+        // A bar through the stroke of an O: it crosses body and counter.
+        {"through a ring",
+         {{Square(0, 0, 100, 100), Square(20, 20, 80, 80)}, {Square(-10, 40, 50, 60)}},
+         {{0, 1}}},
+        {"touching", {{Square(0, 0, 100, 100)}, {Square(100, 0, 200, 100)}}, {}},
+        {"one inside the other", {{Square(0, 0, 100, 100)}, {Square(20, 20, 80, 80)}}, {}},
+        {"inside a ring's hole",
+         {{Square(0, 0, 100, 100), Square(20, 20, 80, 80)}, {Square(30, 30, 70, 70)}},
+         {}},
+        {"a hair's overlap", {{Square(0, 0, 100, 100)}, {Square(99.9, 0, 200, 100)}}, {}},
+        {"boxes only", {{Polygon({{0, 0}, {100, 0}, {0, 100}})},
+                        {Polygon({{100, 100}, {100, 10}, {10, 100}})}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TLetterFindings findings = Findings(c.Drawing);
+        EXPECT_EQ(findings.Overlaps, c.Overlaps);
+        EXPECT_TRUE(findings.Copies.empty());
+    }
+}
+
+TEST(LetterFindings, HairlinesAreLettersNoLedFitsIn) {
+    // 100 x 0.001 mm gets ten modules at a pitch of 10; a frame drawn as a
+    // ring 2 mm wide gets rows too. A bar 20 mm wide is a letter.
+    const TDrawing drawing{{Square(0, 0, 100, 0.001)},
+                           {Square(0, 0, 500, 200), Square(2, 2, 498, 198)},
+                           {Square(0, 300, 100, 320)}};
+    std::vector<TLedLetter> letters;
+    BuildLayout(drawing, lmModule, 10, 10, letters);
+    ASSERT_EQ(letters.size(), 3u);
+    ASSERT_EQ(letters[0].Modules, 10);
+    const TLetterFindings findings = FindLetterFindings(drawing, lmModule, letters);
+    EXPECT_EQ(findings.Hairlines, (std::vector<std::size_t>{0, 1}));
+    EXPECT_NEAR(LetterStripWidth(drawing[1], letters[1]), 2, 0.05);
+    EXPECT_NEAR(LetterStripWidth(drawing[2], letters[2]), 2 * 2000.0 / 240, 1e-9);
+}
+
+TEST(LetterFindings, AnOrdinaryDrawingHasNone) {
+    const TLetterFindings findings = Findings({{Square(0, 0, 100, 100), Square(20, 20, 80, 80)},
+                                               {Square(200, 0, 300, 100)},
+                                               {Square(400, 0, 500, 100)}});
+    EXPECT_TRUE(findings.Empty());
+    EXPECT_FALSE(findings.Incomplete);
+}
+
+TEST(LetterFindings, PilesOfOutlinesEndWithinTheBudget) {
+    // Twenty thousand copies of one square are each a copy of the first.
+    TDrawing copies;
+    for (int i = 0; i < 20000; ++i)
+        copies.push_back({Square(0, 0, 100, 100)});
+    std::vector<TLedLetter> letters;
+    BuildLayout(copies, lmModule, 50, 50, letters);
+    TLetterFindings findings = FindLetterFindings(copies, lmModule, letters);
+    EXPECT_EQ(findings.Copies.size(), 19999u);
+    EXPECT_TRUE(findings.Overlaps.empty());
+    EXPECT_FALSE(findings.Incomplete);
+
+    // Three thousand different outlines in one box, each a square with a
+    // notch of its own: the copy search compares each with a bounded number,
+    // and says it stopped short.
+    TDrawing fan;
+    for (int i = 0; i < 3000; ++i)
+        fan.push_back({Polygon(
+            {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {10.0 + i % 60, 20.0 + i / 60}})});
+    BuildLayout(fan, lmModule, 50, 50, letters);
+    findings = FindLetterFindings(fan, lmModule, letters);
+    EXPECT_TRUE(findings.Copies.empty());
+    EXPECT_TRUE(findings.Incomplete);
+}
+
+} // namespace
+} // namespace kandilor
