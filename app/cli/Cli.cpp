@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "KandilorVersion.h"
+#include "app/cli/CliMessage.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliOutputRefusal.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
@@ -347,31 +349,19 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
 
 } // namespace
 
-namespace {
-
 // An id or tag name from the file may hold line breaks or terminal
-// escapes; one line per part, printed as it is, must stay one line.
-std::string OnOneLine(std::string_view Text) {
-    std::string line;
-    for (const char c : Text) {
-        const auto u = static_cast<unsigned char>(c);
-        line += u < 0x20 || u == 0x7F ? '?' : c;
-    }
-    return line;
-}
-
-} // namespace
-
+// escapes: the line is written terminal-safe, one line per part.
 void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std::string& File,
                        const std::vector<TSkippedPart>& Parts) {
     for (const TSkippedPart& part : Parts) {
-        Err << Program << ": " << File;
+        std::string line = File;
         if (part.Line != 0)
-            Err << ':' << part.Line;
-        Err << ": " << OnOneLine(part.Element);
+            line += ':' + std::to_string(part.Line);
+        line += ": " + part.Element;
         if (!part.Id.empty())
-            Err << " #" << OnOneLine(part.Id);
-        Err << (part.Counted ? " atlandı: " : " ölçülmedi: ") << OnOneLine(part.Reason) << '\n';
+            line += " #" + part.Id;
+        line += (part.Counted ? " atlandı: " : " ölçülmedi: ") + part.Reason;
+        WriteProgramLine(Err, Program, line);
     }
 }
 
@@ -379,7 +369,8 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
            const TCliPlatform& Platform) {
     const TCliParse parse = ParseCliOptions(Args);
     if (!parse.Error.empty()) {
-        Err << "kandilor-cli: " << parse.Error << "\n\n";
+        WriteCliError(Err, parse.Error);
+        Err << '\n';
         WriteUsage(Err);
         return kCliUsageError;
     }
@@ -397,15 +388,13 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     // anything is read or written.
     if (options.PreviewFile && options.Drawing &&
         IsSameFile(PathFromUtf8(*options.Drawing), PathFromUtf8(*options.PreviewFile))) {
-        Err << "kandilor-cli: --preview " << *options.PreviewFile
-            << " would overwrite the drawing being read\n";
+        WriteCliError(Err, "--preview " + *options.PreviewFile +
+                               " would overwrite the drawing being read");
         return kCliUsageError;
     }
-    if (options.PreviewFile && !IsReplaceableOutput(PathFromUtf8(*options.PreviewFile))) {
-        Err << "kandilor-cli: --preview " << *options.PreviewFile
-            << " is not a regular file and is never replaced\n";
+    if (options.PreviewFile &&
+        RefuseOutputName("--preview", *options.PreviewFile, Err) != kCliOk)
         return kCliUsageError;
-    }
     if (const int refused = RefuseReportFile(options, Err); refused != kCliOk)
         return refused;
 
@@ -471,19 +460,22 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     } else {
         if (options.Drawing)
             WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, file.SkippedParts);
-        Out << result.PreviewTitle << '\n'
-            << result.SelectionText << '\n'
-            << result.QuantityText << '\n'
-            << result.StatusText << '\n'
-            << result.PowerText << '\n';
+        // The summary names the drawing and a failed read's status the
+        // file: five texts, five lines, whatever the file is called.
+        Out << TerminalText(result.PreviewTitle) << '\n'
+            << TerminalText(result.SelectionText) << '\n'
+            << TerminalText(result.QuantityText) << '\n'
+            << TerminalText(result.StatusText) << '\n'
+            << TerminalText(result.PowerText) << '\n';
         // The notes follow the five texts, each on a line of its own; a
-        // drawing without findings prints exactly the five.
+        // drawing without findings prints exactly the five. A font note
+        // quotes the file, so it is escaped as the texts are.
         const std::vector<std::string> notes =
             estimated ? estimate.Notes
                       : DrawingNoteTexts(result, mode, file.FontSubstitutions,
                                          inputs.DecimalSeparator);
         for (const std::string& note : notes)
-            Out << note << '\n';
+            Out << TerminalText(note) << '\n';
         if (options.Letters)
             Out << '\n' << EstimateText(estimate, result, inputs.DecimalSeparator);
     }
@@ -501,7 +493,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             WriteOutputFile(PathFromUtf8(*options.PreviewFile),
                             PreviewPlanToSvg(plan, options.PreviewWidth, options.PreviewHeight));
         } catch (const EOutputFileError& error) {
-            Err << "kandilor-cli: the preview could not be written: " << error.what() << '\n';
+            WriteCliError(Err, std::string("the preview could not be written: ") + error.what());
             return kCliWriteFailed;
         }
     }

@@ -31,12 +31,14 @@ struct TCliPlatform {
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliReadFailed = 1;   // the texts are those after a failed read
 inline constexpr int kCliUsageError = 2;   // nothing was read or written
-inline constexpr int kCliWriteFailed = 3;  // the estimate was made, an output file not written
+inline constexpr int kCliWriteFailed = 3;  // the estimate was made, an output file or
+                                           // standard output not written
 
 // One line per part of the drawing that was not read:
 // "kandilor-cli: Tabela.svg:12: path #A atlandı: <reason>"; parts the
 // designer hid say "ölçülmedi" rather than "atlandı", as they were left out
-// on purpose and are not counted as unread.
+// on purpose and are not counted as unread. The file name, tag, id and reason
+// are escaped as TerminalText escapes them.
 void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std::string& File,
                        const std::vector<TSkippedPart>& Parts);
 

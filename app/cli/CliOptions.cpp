@@ -3,10 +3,10 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/cli/CliSupplyRatings.h"
 #include "app/cli/ReportFile.h"
 #include "ui/LedProfiles.h"
 #include "ui/NumberText.h"
-#include "ui/SupplyPlan.h"
 
 namespace kandilor {
 
@@ -22,16 +22,23 @@ const char* const kCliUsage =
     "  --decimal-separator S  , or . (default: the user's regional settings)\n"
     "  --json                 one JSON object instead of text lines\n"
     "  --letters              also the letter table and the supply plan\n"
-    "  --supplies LIST        supply ratings in watts for the plan, e.g. 60,100,150\n"
+    "  --supplies LIST        supply ratings in watts for the plan, separated by ;\n"
+    "                         (37,5;60) or by commas (60,100,150); refused where an\n"
+    "                         item could be a decimal or a thousands group (37,5 1.000)\n"
     "                         (default 60,100,150,200,300,350,400)\n"
     "  --preview FILE.svg     also write the preview as the window paints it\n"
     "  --preview-size WxH     the preview box in pixels (default 667x317)\n"
     "  --report FILE.pdf      also write the estimate sheet, one A4 page (or FILE.png)\n"
     "  --help, --version\n"
     "\n"
+    "An output file replaces a regular file only, never a read-only one; a symbolic\n"
+    "link is written through to its file, a link to nothing is refused. A name\n"
+    "beginning with '-' is written ./-name.\n"
+    "\n"
     "Exit codes: 0 done; 1 the read failed (the texts show its message); 2 bad usage\n"
-    "(nothing read or written); 3 an output file could not be written. Each part of\n"
-    "an SVG drawing that was not read is named on standard error.\n"
+    "(nothing read or written); 3 an output file or standard output could not be\n"
+    "written. Each part of an SVG drawing that was not read is named on standard\n"
+    "error.\n"
     "\n"
     "Profiles:\n";
 
@@ -51,21 +58,13 @@ bool ParseSize(std::string_view text, std::int32_t& width, std::int32_t& height)
            width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
-// "60,100,150": ratings in watts separated by commas, so a rating with a
-// fraction takes a point ("37.5").
-std::optional<std::vector<double>> ParseRatings(std::string_view text) {
-    std::vector<double> ratings;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        double rating = 0;
-        if (!TryReadNumber(text.substr(0, comma), rating))
-            return std::nullopt;
-        ratings.push_back(rating);
-        if (comma == std::string_view::npos || ratings.size() > kMaxSupplyRatings)
-            break;
-        text.remove_prefix(comma + 1);
-    }
-    return NormalizeSupplyRatings(ratings);
+// An argument that looks like an option where a value was due is an option
+// the user gave with the value forgotten ("--preview --json"), never a
+// file named "--json". A number may begin with a minus: the window takes
+// "-5" typed into a box, so the command line does too.
+bool LooksLikeOption(const std::string& Arg) {
+    double number = 0;
+    return Arg.size() > 1 && Arg[0] == '-' && !TryReadNumber(Arg, number);
 }
 
 } // namespace
@@ -80,7 +79,23 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 result.Error = arg + " needs a value";
                 return false;
             }
+            if (LooksLikeOption(Args[i + 1])) {
+                result.Error = arg + " bir değer bekliyor, ama ardından " + Args[i + 1] +
+                               " seçeneği geliyor";
+                return false;
+            }
             target = Args[++i];
+            return true;
+        };
+        // An empty name would be the working folder's own entry; a file
+        // starting with '-' is written "./-name".
+        auto fileName = [&](std::optional<std::string>& target) {
+            if (!value(target))
+                return false;
+            if (target->empty()) {
+                result.Error = arg + " için bir dosya adı verin";
+                return false;
+            }
             return true;
         };
         if (arg == "--help" || arg == "-h") {
@@ -95,12 +110,12 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             std::optional<std::string> text;
             if (!value(text))
                 return result;
-            o.SupplyRatings = ParseRatings(*text);
-            if (!o.SupplyRatings) {
-                result.Error = "--supplies takes supply ratings in watts separated by commas, "
-                               "e.g. 60,100,150 (at most 64, each above 0 and at most 10000000)";
+            TSupplyRatingsParse ratings = ParseSupplyRatings(*text);
+            if (!ratings.Ratings) {
+                result.Error = std::move(ratings.Error);
                 return result;
             }
+            o.SupplyRatings = std::move(ratings.Ratings);
         } else if (arg == "--profile") {
             std::optional<std::string> text;
             if (!value(text))
@@ -136,7 +151,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 return result;
             }
         } else if (arg == "--preview") {
-            if (!value(o.PreviewFile))
+            if (!fileName(o.PreviewFile))
                 return result;
         } else if (arg == "--preview-size") {
             std::optional<std::string> text;
@@ -147,7 +162,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 return result;
             }
         } else if (arg == "--report") {
-            if (!value(o.ReportFile))
+            if (!fileName(o.ReportFile))
                 return result;
             if (!SheetFormatOf(*o.ReportFile)) {
                 result.Error = "--report takes FILE.pdf or FILE.png";

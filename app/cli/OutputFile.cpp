@@ -22,6 +22,27 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& File, unsigne
     return File.parent_path() / (name + ".tmp");
 }
 
+// The temporary file removed on every way out of the write but its rename
+// into place, an exception of any kind included.
+class TTemporaryFile {
+public:
+    explicit TTemporaryFile(std::filesystem::path Path) : FPath(std::move(Path)) {}
+    ~TTemporaryFile() {
+        std::error_code ignored; // nothing more to do if it cannot go
+        if (FOwned)
+            std::filesystem::remove(FPath, ignored);
+    }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    const std::filesystem::path& Path() const { return FPath; }
+    // Renamed into place, or never ours: a file of that name was there.
+    void Release() { FOwned = false; }
+
+private:
+    std::filesystem::path FPath;
+    bool FOwned = true;
+};
+
 } // namespace
 
 bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B) {
@@ -37,19 +58,36 @@ bool IsReplaceableOutput(const std::filesystem::path& File) {
            status.type() == std::filesystem::file_type::regular;
 }
 
+std::string OutputProblem(const TOutputLookup& Lookup) {
+    switch (Lookup.Kind) {
+    case TOutputLookup::TKind::Missing:
+    case TOutputLookup::TKind::Regular:
+        return "";
+    case TOutputLookup::TKind::NotRegular:
+        return "not a regular file";
+    case TOutputLookup::TKind::ReadOnly:
+        return "salt okunur bir dosya, üzerine yazılmaz" +
+               (Lookup.Reason.empty() ? std::string() : " (" + Lookup.Reason + ")");
+    case TOutputLookup::TKind::DanglingLink:
+        return "sembolik bağlantının gösterdiği dosya yok" +
+               (Lookup.Reason.empty() ? std::string() : " (" + Lookup.Reason + ")") +
+               "; bağlantı bir dosyayla değiştirilmez";
+    case TOutputLookup::TKind::Failed:
+        return "dosyaya ulaşılamıyor: " + Lookup.Reason;
+    }
+    return "dosyaya ulaşılamıyor";
+}
+
 void WriteOutputFile(const std::filesystem::path& File, std::string_view Content) {
-    std::error_code error;
-    if (!IsReplaceableOutput(File))
-        throw EOutputFileError(Utf8FromPath(File) + ": not a regular file");
+    const TOutputLookup lookup = LookUpOutput(File);
+    if (const std::string problem = OutputProblem(lookup); !problem.empty())
+        throw EOutputFileError(Utf8FromPath(File) + ": " + problem);
     for (unsigned attempt = 0; attempt < 8; ++attempt) {
-        const std::filesystem::path temporary = TemporaryBeside(File, attempt);
-        try {
-            if (WriteAndReplace(temporary, File, Content))
-                return;
-        } catch (const EOutputFileError&) {
-            std::filesystem::remove(temporary, error);
-            throw;
-        }
+        TTemporaryFile temporary(TemporaryBeside(lookup.Target, attempt));
+        const bool written = WriteAndReplace(temporary.Path(), lookup.Target, Content);
+        temporary.Release();
+        if (written)
+            return;
     }
     throw EOutputFileError(Utf8FromPath(File) + ": no free temporary name in its folder");
 }

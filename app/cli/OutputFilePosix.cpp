@@ -1,8 +1,12 @@
-// Writing an output file on POSIX systems: O_EXCL creation, a full write,
-// fsync so the rename never publishes an empty file after a crash, rename.
+// Output files on POSIX systems: the name looked up with lstat, a link
+// followed to its end; the write an O_EXCL creation, a full write, fsync so
+// the rename never publishes an empty file after a crash, and the rename.
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +44,72 @@ private:
     int FDescriptor;
 };
 
+// Where a symbolic link points, as written in the link.
+std::string LinkText(const std::filesystem::path& Link) {
+    std::vector<char> text(4096);
+    const ssize_t length = ::readlink(Link.c_str(), text.data(), text.size());
+    return length < 0 ? std::string() : std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+struct TFreeDeleter {
+    void operator()(char* Text) const { std::free(Text); }
+};
+
+TOutputLookup Failed(TOutputLookup::TKind Kind, int Error) {
+    TOutputLookup lookup;
+    lookup.Kind = Kind;
+    lookup.Reason = std::strerror(Error);
+    return lookup;
+}
+
 } // namespace
+
+TOutputLookup LookUpOutput(const std::filesystem::path& File) {
+    using TKind = TOutputLookup::TKind;
+    struct stat entry {};
+    if (::lstat(File.c_str(), &entry) != 0) {
+        // A missing folder on the way is missing too: the write says so.
+        if (errno == ENOENT) {
+            TOutputLookup missing;
+            missing.Target = File;
+            return missing;
+        }
+        return Failed(TKind::Failed, errno);
+    }
+    TOutputLookup lookup;
+    lookup.Target = File;
+    struct stat file = entry;
+    if (S_ISLNK(entry.st_mode)) {
+        if (::stat(File.c_str(), &file) != 0) {
+            if (errno != ENOENT)
+                return Failed(TKind::Failed, errno);
+            lookup.Kind = TKind::DanglingLink;
+            lookup.Reason = LinkText(File);
+            return lookup;
+        }
+        const std::unique_ptr<char, TFreeDeleter> end(::realpath(File.c_str(), nullptr));
+        if (!end)
+            return Failed(TKind::Failed, errno);
+        lookup.Target = end.get();
+    }
+    if (!S_ISREG(file.st_mode)) {
+        lookup.Kind = TKind::NotRegular;
+        return lookup;
+    }
+    // The rename would replace the file whatever its own permissions say.
+    // access() answers for the user (a file of someone else's, a read-only
+    // file system); the mode answers where access() lets root through: a
+    // file nobody may write was marked read-only on purpose.
+    if (::access(lookup.Target.c_str(), W_OK) != 0) {
+        lookup.Kind = TKind::ReadOnly;
+        lookup.Reason = std::strerror(errno);
+    } else if ((file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        lookup.Kind = TKind::ReadOnly;
+    } else {
+        lookup.Kind = TKind::Regular;
+    }
+    return lookup;
+}
 
 bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesystem::path& File,
                      std::string_view Content) {

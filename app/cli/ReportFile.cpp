@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/cli/CliMessage.h"
+#include "app/cli/CliOutputRefusal.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
 #include "ui/PreviewPlan.h"
@@ -69,25 +71,20 @@ int RefuseReportFile(const TCliOptions& Options, std::ostream& Err) {
         return kCliOk;
     const std::string& name = *Options.ReportFile;
     if (!SheetRenderingAvailable()) {
-        Err << "kandilor-cli: --report is not available in this build: it was built without "
-               "cairo, which draws the sheet\n";
+        WriteCliError(Err, "--report is not available in this build: it was built without "
+                           "cairo, which draws the sheet");
         return kCliUsageError;
     }
     const std::filesystem::path report = PathFromUtf8(name);
     if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), report)) {
-        Err << "kandilor-cli: --report " << name << " would overwrite the drawing being read\n";
+        WriteCliError(Err, "--report " + name + " would overwrite the drawing being read");
         return kCliUsageError;
     }
     if (Options.PreviewFile && SameOutput(PathFromUtf8(*Options.PreviewFile), report)) {
-        Err << "kandilor-cli: --report " << name << " is the --preview file too\n";
+        WriteCliError(Err, "--report " + name + " is the --preview file too");
         return kCliUsageError;
     }
-    if (!IsReplaceableOutput(report)) {
-        Err << "kandilor-cli: --report " << name
-            << " is not a regular file and is never replaced\n";
-        return kCliUsageError;
-    }
-    return kCliOk;
+    return RefuseOutputName("--report", name, Err);
 }
 
 std::string DateText(int Day, int Month, int Year) {
@@ -174,7 +171,7 @@ int WriteReportFile(const TCliOptions& Options, const TCliPlatform& Platform,
     } catch (const std::exception& error) {
         // The sheet's drawing failing (out of memory) is a failed output as
         // much as the disk refusing it.
-        Err << "kandilor-cli: the estimate sheet could not be written: " << error.what() << '\n';
+        WriteCliError(Err, std::string("the estimate sheet could not be written: ") + error.what());
         return kCliWriteFailed;
     }
     return kCliOk;

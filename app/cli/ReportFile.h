@@ -1,8 +1,10 @@
 #pragma once
 // kandilor-cli --report FILE.pdf|FILE.png: the estimate sheet written beside
 // the texts, under the same rules as every output file: refused before
-// anything is read when it would replace the drawing, the preview file or
-// something that is not a regular file; never written after a failed read.
+// anything is read when it would replace the drawing, the preview file, or
+// anything RefuseOutputName refuses (not a regular file, read-only, a link to
+// nothing, a name the system cannot look up); never written after a failed
+// read.
 
 #include <iosfwd>
 #include <optional>

@@ -2,6 +2,7 @@
 // failed read is written, every part of a drawing that was not read is
 // named, and options that would print a wrong estimate are refused.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,7 +142,66 @@ TEST_F(CliDoors, NamesFromTheFileStayOnTheirLine) {
                               "<path id='a&#10;b&#27;[2J' d='Q'/></svg>";
     const TRun run = test::RunCliWith({drawing.string()});
     EXPECT_EQ(run.Err, "kandilor-cli: " + drawing.string() +
-                           ":1: path #a?b?[2J atlandı: geçersiz yol verisi, karakter 1\n");
+                           ":1: path #a\\nb\\x1b[2J atlandı: geçersiz yol verisi, karakter 1\n");
+}
+
+// A file name may hold a line break, a terminal escape (C0 or C1, in UTF-8
+// or as a stray byte), DEL or a tab: every message naming it stays one
+// line and shows those bytes escaped, never sends them to the terminal.
+TEST_F(CliDoors, FileNamesWithControlCharactersStayOnOneLine) {
+    const std::string odd = "a\nb\x1b[2J\x7f\xc2\x9b\x9b\tc\rd";
+    const std::string shown = "a\\nb\\x1b[2J\\x7f\\xc2\\x9b\\x9b\\tc\\rd";
+    const std::string f = FFolder.string();
+    const std::string tabela = kFixtures + "/Tabela.svg";
+    fs::create_directory(FFolder / odd);
+    fs::create_symlink(FDrawing, FFolder / (odd + ".svg"));
+
+    struct TCase {
+        std::vector<std::string> Args;
+        int Code;
+        std::string FirstErrLine;
+    } const cases[] = {
+        {{tabela, "--preview", f + "/" + odd + "/yok/p.svg"},
+         kCliWriteFailed,
+         "kandilor-cli: the preview could not be written: " + f + "/" + shown +
+             "/yok/p.svg: No such file or directory"},
+        {{tabela, "--preview", f + "/" + odd},
+         kCliUsageError,
+         "kandilor-cli: --preview " + f + "/" + shown + " is not a regular file and is never replaced"},
+        {{FDrawing.string(), "--preview", f + "/" + odd + ".svg"},
+         kCliUsageError,
+         "kandilor-cli: --preview " + f + "/" + shown + ".svg would overwrite the drawing being read"},
+        {{tabela, "--" + odd},
+         kCliUsageError,
+         "kandilor-cli: unknown option --" + shown},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = test::RunCliWith(c.Args);
+        EXPECT_EQ(run.Code, c.Code) << c.FirstErrLine;
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), c.FirstErrLine);
+    }
+
+    // A drawing of that name that cannot be read: the status line names it,
+    // and the five texts stay five lines.
+    const TRun missing = test::RunCliWith({f + "/" + odd + "/yok.svg"});
+    EXPECT_EQ(missing.Code, kCliReadFailed);
+    EXPECT_EQ(missing.Out, "Yerleşim önizlemesi\n"
+                           "CorelDRAW’da harfleri veya LED yollarını seçin.\n"
+                           "—\n"
+                           "Çizim dosyası okunamadı: " + f + "/" + shown +
+                               "/yok.svg: dosya bulunamadı\n"
+                               "\n");
+
+    // Read, with a part left out: the summary and the skipped part's line.
+    const fs::path drawing = FFolder / odd / "c.svg";
+    // A letter large enough to hold an LED, so that no note follows the texts.
+    std::ofstream(drawing) << "<svg width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                              "<path d='M0 0 H50 V50 Z'/><path id='x' d='Q'/></svg>";
+    const TRun read = test::RunCliWith({drawing.string()});
+    EXPECT_EQ(read.Code, kCliOk);
+    EXPECT_EQ(read.Err, "kandilor-cli: " + f + "/" + shown +
+                            "/c.svg:1: path #x atlandı: geçersiz yol verisi, karakter 1\n");
+    EXPECT_EQ(std::count(read.Out.begin(), read.Out.end(), '\n'), 5) << read.Out;
 }
 
 TEST_F(CliDoors, DecimalSeparatorIsACommaOrAPoint) {

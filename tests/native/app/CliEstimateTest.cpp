@@ -46,16 +46,79 @@ TEST(CliEstimate, LettersFollowTheFiveTexts) {
 }
 
 TEST(CliEstimate, SupplyRatingsAreChecked) {
-    for (const char* bad : {"", "60,", ",60", "60;100", "0", "-60", "60,abc", "1e400", "nan"}) {
+    for (const char* bad : {"", "60,", ",60", "60;", ";60", "60;;100", "0", "-60", "60,abc",
+                            "1e400", "nan", "1.000,5;60", "60;1,5.5"}) {
         const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--supplies", bad});
         EXPECT_EQ(run.Code, kCliUsageError) << bad;
-        EXPECT_NE(run.Err.find("--supplies takes"), std::string::npos) << bad;
+        EXPECT_EQ(run.Err.rfind("kandilor-cli: --supplies watt cinsinden trafo güçlerini alır", 0),
+                  0u)
+            << bad << '\n'
+            << run.Err;
     }
     const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--voltage", "24", "--watts", "1",
                                  "--json", "--supplies", "37.5,20,37.5"});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     const nlohmann::json j = nlohmann::json::parse(run.Out);
     EXPECT_EQ(j["supplyPlan"]["ratings"], nlohmann::json::parse("[20, 37.5]"));
+}
+
+// A list is read only where no item can mean another number: ";" always
+// separates, "," only where no two items could be one Turkish decimal, and
+// no item may be a thousands group.
+TEST(CliEstimate, SupplyListsReadOneWayOnly) {
+    struct TReadCase {
+        const char* Text;
+        const char* Ratings;
+    } const read[] = {
+        {"37,5;60", "[37.5, 60]"},
+        {" 37,5 ; 60 ", "[37.5, 60]"},
+        {"37.5;60", "[37.5, 60]"},
+        {"60;100;150", "[60, 100, 150]"},
+        {"60,100,150", "[60, 100, 150]"},
+        {"37.5,60", "[37.5, 60]"},
+        {"60,37.5", "[37.5, 60]"},
+        {"37.5", "[37.5]"},
+        {"1000,1500", "[1000, 1500]"},
+        {"0,125;60", "[0.125, 60]"},
+        {"1.50;60", "[1.5, 60]"},
+    };
+    for (const TReadCase& c : read) {
+        const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--voltage", "24", "--watts", "1",
+                                     "--json", "--supplies", c.Text});
+        ASSERT_EQ(run.Code, kCliOk) << c.Text << '\n' << run.Err;
+        EXPECT_EQ(nlohmann::json::parse(run.Out)["supplyPlan"]["ratings"],
+                  nlohmann::json::parse(c.Ratings))
+            << c.Text;
+    }
+
+    struct TRefusedCase {
+        const char* Text;
+        const char* Readings; // the message after "--supplies TEXT: "
+    } const refused[] = {
+        {"37,5", "37,5 W mı, yoksa 37 W ve 5 W mı? Listeyi noktalı virgülle ayırın (37,5;60) ya "
+                 "da kesiri noktayla yazın (37.5)."},
+        {"37,50,60", "37,50 W mı, yoksa 37 W ve 50 W mı? Listeyi noktalı virgülle ayırın "
+                     "(37,5;60) ya da kesiri noktayla yazın (37.5)."},
+        {"100,150,60", "150,60 W mı, yoksa 150 W ve 60 W mı? Listeyi noktalı virgülle ayırın "
+                       "(37,5;60) ya da kesiri noktayla yazın (37.5)."},
+        {"37, 5", "37,5 W mı, yoksa 37 W ve 5 W mı? Listeyi noktalı virgülle ayırın (37,5;60) ya "
+                  "da kesiri noktayla yazın (37.5)."},
+        {"1.000", "1 W mı, yoksa 1000 W mı? Binlik ayırıcı kullanmayın: 1000 ya da 1 yazın."},
+        {"60,1.500", "1,5 W mı, yoksa 1500 W mı? Binlik ayırıcı kullanmayın: 1500 ya da 1.5 "
+                     "yazın."},
+        {"60;12.500", "12,5 W mı, yoksa 12500 W mı? Binlik ayırıcı kullanmayın: 12500 ya da 12,5 "
+                      "yazın."},
+        {"60;1,000", "1 W mı, yoksa 1000 W mı? Binlik ayırıcı kullanmayın: 1000 ya da 1 yazın."},
+        {"60;100,250", "100,25 W mı, yoksa 100250 W mı? Binlik ayırıcı kullanmayın: 100250 ya da "
+                       "100,25 yazın."},
+    };
+    for (const TRefusedCase& c : refused) {
+        const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--supplies", c.Text});
+        EXPECT_EQ(run.Code, kCliUsageError) << c.Text;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')),
+                  std::string("kandilor-cli: --supplies ") + c.Text + ": " + c.Readings);
+    }
 }
 
 // The JSON's letters add up to its layout, and its plan carries every

@@ -127,6 +127,20 @@ TEST_F(SelectionReading, SkippedShapesOfASuccessfulReadOpenTheStatusAndNoMessage
     EXPECT_EQ(TextOf(Form->StatusLabel), "2 nesne okunamadı. Harf içi yerleşim tahmini.");
 }
 
+TEST_F(SelectionReading, ALetterPastedTwiceIsNamedUnderTheSettingsAndNothingElseChanges) {
+    TCorelSelection twice = SquareLetterSelection("Tabela", 1200, 300);
+    twice.Drawing.push_back(twice.Drawing.front());
+    ReadThrough(twice);
+    EXPECT_EQ(TextOf(Form->NotesLabel), "Üst üste kopya: harf 2 = harf 1. Kopyalar da sayıldı; "
+                                        "fazlasını CorelDRAW’da silin.");
+    EXPECT_EQ(TextOf(Form->StatusLabel), "Harf içi yerleşim tahmini.");
+    EXPECT_TRUE(IsWindowVisible(Form->NotesLabel));
+
+    // A drawing without findings leaves the place empty.
+    ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
+    EXPECT_EQ(TextOf(Form->NotesLabel), "");
+}
+
 TEST_F(SelectionReading, ClosingTheWindowDuringAReadClosesItAtOnceAndTheWorkersEndTouchesNothing) {
     Script.Hold();
     ClickReadButton(*Form);

@@ -1,0 +1,67 @@
+#include "app/cli/CliMessage.h"
+
+#include <ostream>
+
+#include "app/cli/Utf8Text.h"
+
+namespace kandilor {
+
+namespace {
+
+void AppendHexByte(std::string& Out, unsigned char Byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    Out += "\\x";
+    Out += kHex[Byte >> 4];
+    Out += kHex[Byte & 0xF];
+}
+
+} // namespace
+
+std::string TerminalText(std::string_view Text) {
+    std::string safe;
+    safe.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size();) {
+        const std::size_t length = Utf8SequenceLength(Text.substr(i));
+        const auto lead = static_cast<unsigned char>(Text[i]);
+        if (length == 0) {
+            // A stray byte from 0x80 up may be an 8-bit C1 control to the
+            // terminal (0x9B starts an escape sequence).
+            AppendHexByte(safe, lead);
+            ++i;
+            continue;
+        }
+        const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(Text[i + 1]) < 0xA0;
+        if (length == 1 && (lead < 0x20 || lead == 0x7F)) {
+            switch (lead) {
+            case '\n':
+                safe += "\\n";
+                break;
+            case '\r':
+                safe += "\\r";
+                break;
+            case '\t':
+                safe += "\\t";
+                break;
+            default:
+                AppendHexByte(safe, lead);
+            }
+        } else if (c1) {
+            AppendHexByte(safe, lead);
+            AppendHexByte(safe, static_cast<unsigned char>(Text[i + 1]));
+        } else {
+            safe.append(Text.substr(i, length));
+        }
+        i += length;
+    }
+    return safe;
+}
+
+void WriteProgramLine(std::ostream& Err, std::string_view Program, std::string_view Message) {
+    Err << Program << ": " << TerminalText(Message) << '\n';
+}
+
+void WriteCliError(std::ostream& Err, std::string_view Message) {
+    WriteProgramLine(Err, "kandilor-cli", Message);
+}
+
+} // namespace kandilor
