@@ -117,10 +117,21 @@ std::vector<TSituation> Situations() {
         {"counted parts", lmModule, Selection(withOpen, 2), "100", "100", "", "", "20", false},
         {"open paths only", lmModule, Selection(openOnly), "100", "100", "", "", "20", false},
         {"nothing to fill", lmModule, Selection(flat), "100", "100", "", "", "20", false},
+        // The notes beside the results.
+        {"stacked copy", lmModule, Selection({{Square(0, 0, 300, 300)}, {Square(0, 0, 300, 300)}}),
+         "100", "100", "", "", "20", false},
+        {"crossing and thin letters", lmModule,
+         Selection({{Square(0, 0, 100, 100)},
+                    {Square(60, 20, 160, 120)},
+                    {Square(0, 150, 100, 150.5)}}),
+         "10", "10", "", "", "20", false},
+        // 10 modules of 1.2 W at 12 V with 20 %: 14.4 W lies a hair above in binary.
+        {"binary noise", lmModule, Selection({{Square(0, 0, 100, 10)}}), "10", "10", "12", "1,2",
+         "20", false},
     };
 }
 
-TRecalcResult Recalc(const TSituation& s) {
+TRecalcInputs Inputs(const TSituation& s) {
     TRecalcInputs inputs(s.Mode, s.Selection);
     inputs.ModulePitchText = s.ModulePitch;
     inputs.RowPitchText = s.RowPitch;
@@ -129,7 +140,23 @@ TRecalcResult Recalc(const TSituation& s) {
     inputs.ReserveText = s.Reserve;
     inputs.ReadUnderWay = s.ReadUnderWay;
     inputs.DecimalSeparator = ",";
-    return RecalculateResults(inputs);
+    return inputs;
+}
+
+TRecalcResult Recalc(const TSituation& s) {
+    return RecalculateResults(Inputs(s));
+}
+
+// What the estimate says beside the five texts: the notes on the drawing and
+// the word on the power line's rounding.
+std::vector<std::string> EstimateNotes(const TSituation& s) {
+    const TRecalcInputs inputs = Inputs(s);
+    const TRecalcResult result = RecalculateResults(inputs);
+    const TEstimate estimate = BuildEstimate(inputs, result, kDefaultSupplyRatings);
+    std::vector<std::string> notes = estimate.Notes;
+    if (!estimate.PowerRoundingNote.empty())
+        notes.push_back(estimate.PowerRoundingNote);
+    return notes;
 }
 
 // The reader's messages; the connection message is followed by the
@@ -210,6 +237,8 @@ std::set<std::string> ProgramTexts() {
         }
         for (const std::string& part : CountedParts(r.StatusText, closings))
             texts.insert(part);
+        for (const std::string& note : EstimateNotes(s))
+            texts.insert(note);
     }
     return texts;
 }
@@ -263,6 +292,15 @@ TEST(UserGuide, ExplainsEveryMessage) {
         case TLine::Power: messages.push_back(r.PowerText); break;
         }
         EXPECT_FALSE(messages.back().empty()) << name;
+    }
+    // Each kind of note, by an example.
+    for (const char* name : {"stacked copy", "crossing and thin letters", "binary noise"}) {
+        const auto s = std::find_if(situations.begin(), situations.end(),
+                                    [&](const TSituation& x) { return std::string(x.Name) == name; });
+        ASSERT_NE(s, situations.end()) << name;
+        const std::vector<std::string> notes = EstimateNotes(*s);
+        EXPECT_FALSE(notes.empty()) << name;
+        messages.insert(messages.end(), notes.begin(), notes.end());
     }
     for (const std::string& message : messages)
         EXPECT_TRUE(quoted(message)) << "the guide does not explain «" << message << "»";
