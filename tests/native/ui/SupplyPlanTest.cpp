@@ -324,6 +324,30 @@ TEST(SupplyPlan, RowsAndRunsTooHeavyAreCutFurther) {
     EXPECT_EQ(filled.Plan->Items[0].Meters, 0);
 }
 
+TEST(SupplyPlan, PiecesOfARunOrAPathAreAsLargeAsTheRuleAllows) {
+    // 500 modules at 0,56 W are 280 W, a 350 W supply with 25 % kept free,
+    // though 280 W / 0,56 W comes out a hair under 500: a run of 1000 is two
+    // full pieces, not 499 + 499 + 2.
+    std::vector<TLedLetter> letters;
+    const TLedLayout layout = RowsLayout(1, 1000, letters);
+    const TSupplyPlanResult run = PlanSupplies(layout, letters, lmModule, 0.56, 25, {350});
+    ASSERT_TRUE(run.Plan) << run.Message;
+    EXPECT_EQ(run.Plan->Items.size(), 2u);
+    EXPECT_EQ(run.Plan->Items[0].Modules, 500);
+    EXPECT_EQ(run.Plan->Supplies.size(), 2u);
+
+    // The neon that draws 120 W at 14,4 W/m comes out a hair over 120 W,
+    // its halves a hair over 60 W, within what the rule takes: two pieces on
+    // 60 W supplies, not three.
+    std::vector<TLedLetter> path(1);
+    path[0].Meters = 120 / 14.4;
+    const TSupplyPlanResult length = PlanSupplies(TLedLayout{}, path, lmPath, 14.4, 0, {60});
+    ASSERT_TRUE(length.Plan) << length.Message;
+    EXPECT_EQ(length.Plan->Items.size(), 2u);
+    EXPECT_EQ(length.Plan->Supplies.size(), 2u);
+    EXPECT_EQ(length.Plan->Cut, TPlanCut::Lengths);
+}
+
 TEST(SupplyPlan, PathsAreCutByLength) {
     // 10 m of neon at 12 W/m is 120 W: two 5 m pieces on 60 W, filled to the
     // watt; a short path beside it needs its own supply.
