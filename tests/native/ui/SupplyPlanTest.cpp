@@ -102,6 +102,34 @@ TEST(SupplyPlan, HeuristicAboveTheExactSizeKeepsItsPromises) {
     }
 }
 
+TEST(SupplyPlan, SuppliesFilledToTheEdgeOfTheRuleStayWithinIt) {
+    // Tenths of a watt add up differently in different orders. With the
+    // largest rating just where some sum of them fits and the same sum in
+    // another order does not, the improvement that repacks supplies must
+    // keep each supply's load one the rule took.
+    TRandom random(1811);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const std::size_t n = static_cast<std::size_t>(random.Int(16, 29));
+        std::vector<double> loads;
+        for (std::size_t i = 0; i < n; ++i)
+            loads.push_back(random.Int(1, random.Chance(10) ? 9 : 4) * 0.1);
+        double sum = 0;
+        for (int k = random.Int(3, 7); k > 0; --k)
+            sum += random.Pick(loads);
+        double edge = sum / (1 + 1e-12);
+        for (int step = random.Int(0, 4); step > 0; --step)
+            edge = std::nextafter(edge, random.Chance(50) ? 0.0 : 1e9);
+        if (!LoadFits(*std::max_element(loads.begin(), loads.end()), edge, 0))
+            continue;
+        const std::vector<double> ratings =
+            random.Chance(50) ? std::vector<double>{edge} : std::vector<double>{edge / 2, edge};
+        const TPacking packing = PackLoads(loads, ratings, 0);
+        ExpectValidPacking(packing, loads, ratings, 0);
+        if (HasFailure())
+            FAIL() << "trial " << trial;
+    }
+}
+
 TEST(SupplyPlan, HeuristicFindsTheObviousPlans) {
     // 30 loads of half a supply pair up exactly; 20 small loads on top fit in
     // the rooms nobody would leave empty.
