@@ -701,9 +701,11 @@ namespace {
 
 // One load of the search: a whole letter, a row of a letter too heavy for
 // the largest supply, or a run or a piece of one where a row alone is too
-// heavy. Kept in letter order and, within a letter, in row order.
+// heavy (a piece of a path in path mode). Kept in letter order and, within a
+// letter, in row order.
 struct TUnit {
     std::size_t Letter = 0;
+    std::size_t Row = 0; // numbered across the plan; the pieces of a row share it
     std::int64_t Modules = 0;
     double Meters = 0;
     double Load = 0;
@@ -729,15 +731,13 @@ public:
     bool Add(const TLedLayout& layout, const TLedLetter& letter, std::size_t index,
              std::vector<TUnit>& units) {
         const double load = LoadOf(letter.Modules, letter.Meters);
+        ++FRow;
         if (Fits(load)) {
-            units.push_back(TUnit{index, letter.Modules, letter.Meters, load});
+            units.push_back(TUnit{index, FRow, letter.Modules, letter.Meters, load});
             return true;
         }
-        if (FMode == lmPath) {
-            Widen(TPlanCut::Lengths);
+        if (FMode == lmPath)
             return AddLength(index, letter.Meters, units);
-        }
-        Widen(TPlanCut::Rows);
         const std::size_t end = letter.FirstRun + letter.RunCount;
         for (std::size_t r = letter.FirstRun; r < end;) {
             // One row: the runs at the same height.
@@ -752,10 +752,10 @@ public:
                     rowMeters += RunMeters(layout.Runs[k]);
             }
             const double rowLoad = LoadOf(rowModules, rowMeters);
+            ++FRow;
             if (Fits(rowLoad)) {
-                units.push_back(TUnit{index, rowModules, rowMeters, rowLoad});
+                units.push_back(TUnit{index, FRow, rowModules, rowMeters, rowLoad});
             } else {
-                Widen(TPlanCut::InsideRows);
                 for (std::size_t k = r; k < rowEnd; ++k)
                     if (!AddRun(layout.Runs[k], index, units))
                         return false;
@@ -766,25 +766,23 @@ public:
     }
 
     const std::string& Message() const { return FMessage; }
-    TPlanCut Cut() const { return FCut; }
+    TLedMode Mode() const { return FMode; }
 
 private:
     TLedMode FMode;
     double FConsumption;
     const TCapacity& FCapacity;
     std::int64_t FFullPieces = 0; // pieces of runs that fill a supply alone
+    std::size_t FRow = 0;         // the row (or whole letter) whose loads are added
     std::string FMessage;
-    TPlanCut FCut = TPlanCut::None;
 
     static double RunMeters(const TLedRun& run) { return (run.Right - run.Left) / 1000; }
-
-    void Widen(TPlanCut cut) { FCut = std::max(FCut, cut); }
 
     bool AddRun(const TLedRun& run, std::size_t index, std::vector<TUnit>& units) {
         const double meters = FMode == lmStrip ? RunMeters(run) : 0;
         const double load = LoadOf(run.ModuleCount, meters);
         if (Fits(load)) {
-            units.push_back(TUnit{index, run.ModuleCount, meters, load});
+            units.push_back(TUnit{index, FRow, run.ModuleCount, meters, load});
             return true;
         }
         return FMode == lmStrip ? AddLength(index, meters, units)
@@ -820,7 +818,7 @@ private:
         }
         for (std::int64_t left = modules; left > 0;) {
             const std::int64_t take = std::min(left, most);
-            units.push_back(TUnit{index, take, 0, LoadOf(take, 0)});
+            units.push_back(TUnit{index, FRow, take, 0, LoadOf(take, 0)});
             left -= take;
         }
         return true;
@@ -843,7 +841,7 @@ private:
             }
         const double each = meters / pieces;
         for (double p = 0; p < pieces; ++p)
-            units.push_back(TUnit{index, 0, each, LoadOf(0, each)});
+            units.push_back(TUnit{index, FRow, 0, each, LoadOf(0, each)});
         return true;
     }
 };
@@ -892,6 +890,18 @@ TSupplyPlan PlanOfParts(const std::vector<TUnit>& units, const std::vector<TPlan
         partOf[u] = part;
     }
     finishLetter(firstPart);
+
+    // What the plan cut is what ended on more than one supply: a letter at
+    // the border of the rule may find all its rows on one again.
+    bool rowCut = false;
+    for (std::size_t u = 1; u < units.size(); ++u)
+        rowCut = rowCut || (units[u].Row == units[u - 1].Row && binOf[u] != binOf[u - 1]);
+    if (!LettersCut(plan))
+        plan.Cut = TPlanCut::None;
+    else if (cutter.Mode() == lmPath)
+        plan.Cut = TPlanCut::Lengths;
+    else
+        plan.Cut = rowCut ? TPlanCut::InsideRows : TPlanCut::Rows;
 
     for (const TPlanSupply& bin : bins) {
         TPlanSupply supply{bin.Rating, bin.Load, {}};
@@ -957,7 +967,6 @@ TSupplyPlanResult PlanSupplies(const TLedLayout& Layout, const std::vector<TLedL
     }
     TSupplyPlan plan = PlanOfParts(units, packing.Bins, cutter);
     plan.Method = packing.Method;
-    plan.Cut = cutter.Cut();
     // Count times rating for each rating, so that many supplies of a rating
     // with a fraction add up without the noise of a long sum.
     for (std::size_t s = 0; s < plan.Supplies.size();) {
