@@ -61,29 +61,29 @@ double FromBits(std::uint64_t bits) {
 }
 
 // The largest double from 0 up that Admits takes, for a test that takes
-// every value up to some point and none beyond; -1 when it takes not even
-// 0. Non-negative doubles run in the order of their bit patterns, so the
-// border is searched among those, stepping out from Guess first.
+// every value up to some finite point and none beyond; -1 when it takes not
+// even 0. Non-negative doubles run in the order of their bit patterns, so
+// the border is searched among those, stepping out from Guess first: a
+// good guess costs two tests.
 template <typename TAdmits> double LargestAdmitted(const TAdmits& admits, double guess) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    if (!admits(0.0))
-        return -1;
-    if (admits(inf))
-        return inf;
-    std::uint64_t yes = 0;
-    std::uint64_t no = std::bit_cast<std::uint64_t>(inf);
-    if (guess > 0 && guess < inf) {
-        const auto at = std::bit_cast<std::uint64_t>(guess);
-        if (admits(guess)) {
-            yes = at;
-            for (std::uint64_t step = 1; step < no - at; step *= 2) {
-                if (!admits(FromBits(at + step))) {
-                    no = at + step;
-                    break;
-                }
-                yes = at + step;
+    constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
+    std::uint64_t yes = 0;        // taken
+    std::uint64_t no = kInfinity; // not taken
+    const bool guessed = guess > 0 && std::bit_cast<std::uint64_t>(guess) < kInfinity;
+    const std::uint64_t at = guessed ? std::bit_cast<std::uint64_t>(guess) : 0;
+    if (guessed && admits(guess)) {
+        yes = at;
+        for (std::uint64_t step = 1; step < no - at; step *= 2) {
+            if (!admits(FromBits(at + step))) {
+                no = at + step;
+                break;
             }
-        } else {
+            yes = at + step;
+        }
+    } else {
+        if (!admits(0.0))
+            return -1;
+        if (guessed) {
             no = at;
             for (std::uint64_t step = 1; step < at; step *= 2) {
                 if (admits(FromBits(at - step))) {
@@ -276,16 +276,13 @@ std::vector<TPlanSupply> ExactBins(const std::vector<std::size_t>& index, const 
 }
 
 // The leftmost open supply with room for a load, in O(log n): a tree over
-// the supplies keeping the largest room below each node.
+// the supplies keeping the largest room below each node, grown as supplies
+// are opened.
 class TRoomTree {
 public:
-    explicit TRoomTree(std::size_t capacity) {
-        while (FLeaves < capacity)
-            FLeaves *= 2;
-        FRoom.assign(2 * FLeaves, -1);
-    }
-
     void Set(std::size_t bin, double room) {
+        while (bin >= FLeaves)
+            Grow();
         std::size_t node = bin + FLeaves;
         FRoom[node] = room;
         for (node /= 2; node >= 1; node /= 2)
@@ -304,7 +301,17 @@ public:
 
 private:
     std::size_t FLeaves = 1;
-    std::vector<double> FRoom;
+    std::vector<double> FRoom = std::vector<double>(2, -1);
+
+    void Grow() {
+        std::vector<double> room(4 * FLeaves, -1);
+        std::copy(FRoom.begin() + static_cast<std::ptrdiff_t>(FLeaves), FRoom.end(),
+                  room.begin() + static_cast<std::ptrdiff_t>(2 * FLeaves));
+        FLeaves *= 2;
+        FRoom = std::move(room);
+        for (std::size_t node = FLeaves; node-- > 1;)
+            FRoom[node] = std::max(FRoom[2 * node], FRoom[2 * node + 1]);
+    }
 };
 
 // Each supply on the smallest rating that still carries its load.
@@ -321,14 +328,19 @@ void ShrinkRatings(std::vector<TPlanSupply>& bins, const TCapacity& capacity) {
 // the load on.
 std::vector<TPlanSupply> PackFirstFitDecreasing(const std::vector<double>& loads,
                                                 const TCapacity& capacity) {
-    std::vector<std::size_t> order(loads.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return loads[a] > loads[b]; });
+    // Heaviest first, equal loads in their order.
+    std::vector<std::pair<double, std::size_t>> order;
+    order.reserve(loads.size());
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        order.emplace_back(-loads[i], i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second < b.second);
+    });
 
     std::vector<TPlanSupply> bins;
-    TRoomTree tree(std::min(loads.size(), kMaxPlanSupplies + 1));
-    for (std::size_t item : order) {
+    TRoomTree tree;
+    for (const auto& heaviest : order) {
+        const std::size_t item = heaviest.second;
         std::size_t bin = tree.FirstWithRoom(loads[item]);
         if (bin == kNone) {
             if (bins.size() > kMaxPlanSupplies)
@@ -630,7 +642,8 @@ void Order(std::vector<TPlanSupply>& bins) {
     });
 }
 
-// Loads of one group are parts of one letter.
+// Loads of one group are parts of one letter. The supplies come in no
+// particular order.
 TPacking Pack(const std::vector<double>& loads, const std::vector<std::size_t>& groups,
               const TCapacity& capacity) {
     TPacking packing;
@@ -655,7 +668,6 @@ TPacking Pack(const std::vector<double>& loads, const std::vector<std::size_t>& 
                 packing.Method = TPlanMethod::Exact;
         }
     }
-    Order(packing.Bins);
     return packing;
 }
 
@@ -690,7 +702,9 @@ TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& 
                    double Reserve) {
     std::vector<std::size_t> groups(Loads.size());
     std::iota(groups.begin(), groups.end(), std::size_t{0});
-    return Pack(Loads, groups, TCapacity(Ratings, Reserve));
+    TPacking packing = Pack(Loads, groups, TCapacity(Ratings, Reserve));
+    Order(packing.Bins);
+    return packing;
 }
 
 } // namespace kandilor
@@ -903,13 +917,14 @@ TSupplyPlan PlanOfParts(const std::vector<TUnit>& units, const std::vector<TPlan
     else
         plan.Cut = rowCut ? TPlanCut::InsideRows : TPlanCut::Rows;
 
-    for (const TPlanSupply& bin : bins) {
-        TPlanSupply supply{bin.Rating, bin.Load, {}};
-        for (std::size_t u : bin.Items)
-            supply.Items.push_back(partOf[u]);
-        std::sort(supply.Items.begin(), supply.Items.end());
-        supply.Items.erase(std::unique(supply.Items.begin(), supply.Items.end()),
-                           supply.Items.end());
+    std::vector<std::size_t> listedOn(plan.Items.size(), kNone);
+    for (std::size_t b = 0; b < bins.size(); ++b) {
+        TPlanSupply supply{bins[b].Rating, bins[b].Load, {}};
+        for (std::size_t u : bins[b].Items)
+            if (listedOn[partOf[u]] != b) {
+                listedOn[partOf[u]] = b;
+                supply.Items.push_back(partOf[u]);
+            }
         plan.Supplies.push_back(std::move(supply));
     }
     Order(plan.Supplies);
