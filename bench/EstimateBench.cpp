@@ -1,6 +1,8 @@
 // What the estimate adds to a recalculation: the letters from the fill and
 // the supply plan, beside the layout's own cost, for the 5000-sub-path
-// paragraph and the demo sign.
+// paragraph, the demo sign and a letter of 100000 rows too heavy for any
+// supply; and the plan alone for 10000 letters that fill supplies to the
+// watt in pairs.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,12 @@ struct TCase {
 
 const TCase& ParagraphCase() {
     static const TCase c{{Paragraph(5000)}, 10, 10, 0.72};
+    return c;
+}
+
+// 100000 rows of about 10 modules: every row a load of the search.
+const TCase& TallLetterCase() {
+    static const TCase c{TallLetter(100000, 20000), 100, 1, 0.72};
     return c;
 }
 
@@ -57,12 +65,42 @@ void SupplyPlan(benchmark::State& state, const TCase& c) {
     std::vector<TLedLetter> letters;
     const TLedLayout layout = BuildLayout(c.Drawing, lmModule, c.ModulePitch, c.RowPitch, letters);
     std::size_t supplies = 0;
+    std::size_t parts = 0;
     bool exact = false;
     for (auto _ : state) {
         TSupplyPlanResult plan =
             PlanSupplies(layout, letters, lmModule, c.Consumption, 20, kDefaultSupplyRatings);
         if (!plan.Plan) {
-            state.SkipWithError("no plan");
+            state.SkipWithError(plan.Message.c_str());
+            return;
+        }
+        supplies = plan.Plan->Supplies.size();
+        parts = plan.Plan->Items.size();
+        exact = plan.Plan->Method == TPlanMethod::Exact;
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["supplies"] = static_cast<double>(supplies);
+    state.counters["parts"] = static_cast<double>(parts);
+    state.counters["exact"] = exact ? 1 : 0;
+}
+
+// 5000 letters of 251 modules and 5000 of 149 at 0,8 W with 25 % kept
+// free: each pair is exactly a 400 W supply's 320 W, and 5000 supplies are
+// the best plan. Stops with an error when the plan takes more.
+void ExactFills(benchmark::State& state) {
+    constexpr std::size_t kPairs = 5000;
+    std::vector<TLedLetter> letters(2 * kPairs);
+    TLedLayout layout;
+    for (std::size_t l = 0; l < letters.size(); ++l) {
+        letters[l].Modules = l < kPairs ? 251 : 149;
+        layout.Modules += letters[l].Modules;
+    }
+    std::size_t supplies = 0;
+    bool exact = false;
+    for (auto _ : state) {
+        TSupplyPlanResult plan = PlanSupplies(layout, letters, lmModule, 0.8, 25, {400});
+        if (!plan.Plan || plan.Plan->Supplies.size() != kPairs) {
+            state.SkipWithError("not the best plan");
             return;
         }
         supplies = plan.Plan->Supplies.size();
@@ -91,6 +129,13 @@ BENCHMARK_CAPTURE(LayoutWithLetters, DemoSign, DemoSignCase())
 BENCHMARK_CAPTURE(SupplyPlan, DemoSign, DemoSignCase())
     ->Name("DemoSignRowPitch1/SupplyPlan")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Layout, TallLetter, TallLetterCase())
+    ->Name("TallLetter100000Rows/Layout")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SupplyPlan, TallLetter, TallLetterCase())
+    ->Name("TallLetter100000Rows/SupplyPlan")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExactFills)->Name("ExactFills10000/SupplyPlan")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kandilor::bench

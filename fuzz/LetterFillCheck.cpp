@@ -250,7 +250,11 @@ std::string Describe(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
 
 // What every supply plan holds: each letter that draws power is on the plan
 // whole or in all its parts, the parts add up to the letter, no supply
-// carries more than its rating allows and each rating is one of the list.
+// carries more than its rating allows and each rating is one of the list. A
+// letter that fits the largest supply is one load; the parts of a cut letter
+// are its loads that share a supply, so no supply holds two parts of one
+// letter; parts are numbered 1 to Parts in letter order; the plan says a
+// letter was cut exactly when one was.
 std::string PlanInvariants(const TLedLayout& layout, const std::vector<TLedLetter>& letters,
                            TLedMode mode, double consumption, double reserve,
                            const std::vector<double>& ratings) {
@@ -259,6 +263,8 @@ std::string PlanInvariants(const TLedLayout& layout, const std::vector<TLedLette
     if (!result.Plan)
         return result.Message.empty() ? "no plan and no reason" : std::string{};
     const TSupplyPlan& plan = *result.Plan;
+    if (plan.Supplies.size() > kMaxPlanSupplies)
+        return "more supplies than a plan may hold";
     std::vector<std::int64_t> modules(letters.size(), 0);
     std::vector<double> meters(letters.size(), 0);
     std::vector<int> seen(plan.Items.size(), 0);
@@ -269,18 +275,38 @@ std::string PlanInvariants(const TLedLayout& layout, const std::vector<TLedLette
         if (!LoadFits(supply.Load, supply.Rating, reserve))
             return "a supply carries more than its rating allows";
         total += supply.Rating;
-        for (std::size_t i : supply.Items) {
+        double load = 0;
+        for (std::size_t k = 0; k < supply.Items.size(); ++k) {
+            const std::size_t i = supply.Items[k];
             if (i >= plan.Items.size() || seen[i]++ != 0)
                 return "a load on no or on two supplies";
             const TPlanItem& item = plan.Items[i];
+            for (std::size_t j = 0; j < k; ++j)
+                if (plan.Items[supply.Items[j]].Letter == item.Letter)
+                    return "two parts of letter " + std::to_string(item.Letter + 1) +
+                           " on one supply";
             modules[item.Letter] += item.Modules;
             meters[item.Letter] += item.Meters;
+            load += item.Load;
         }
+        if (!(std::fabs(load - supply.Load) <= 1e-9 * std::max(1.0, load)))
+            return "a supply's load is not the sum of its parts";
     }
     if (std::count(seen.begin(), seen.end(), 1) != static_cast<std::ptrdiff_t>(seen.size()))
         return "a load on no supply";
     if (std::fabs(total - plan.TotalRating) > 1e-9 * std::max(1.0, total))
         return "the total rating is not the supplies' sum";
+    for (std::size_t i = 0; i < plan.Items.size(); ++i) {
+        const TPlanItem& item = plan.Items[i];
+        const bool first = i == 0 || plan.Items[i - 1].Letter != item.Letter;
+        const bool last = i + 1 == plan.Items.size() || plan.Items[i + 1].Letter != item.Letter;
+        if (item.Letter >= letters.size() || (i > 0 && plan.Items[i - 1].Letter > item.Letter))
+            return "the plan's loads are not in letter order";
+        if (item.Part != (first ? 1 : plan.Items[i - 1].Part + 1) || item.Parts < 1 ||
+            (last && item.Part != item.Parts))
+            return "the parts of letter " + std::to_string(item.Letter + 1) +
+                   " are not numbered 1 to Parts";
+    }
     for (std::size_t l = 0; l < letters.size(); ++l) {
         const double load = mode == lmModule ? static_cast<double>(letters[l].Modules) * consumption
                                              : letters[l].Meters * consumption;
@@ -290,7 +316,15 @@ std::string PlanInvariants(const TLedLayout& layout, const std::vector<TLedLette
                              : !(std::fabs(meters[l] - letters[l].Meters) <=
                                  1e-9 * std::max(1.0, letters[l].Meters)))
             return "the plan's parts do not add up to letter " + std::to_string(l + 1);
+        const auto parts = std::count_if(plan.Items.begin(), plan.Items.end(),
+                                         [&](const TPlanItem& item) { return item.Letter == l; });
+        if (parts != 1 && LoadFits(load, ratings.back(), reserve))
+            return "letter " + std::to_string(l + 1) + " fits a supply whole but was cut";
     }
+    if ((plan.Cut != TPlanCut::None) != LettersCut(plan))
+        return "letters were cut but the plan does not say so, or the other way";
+    if ((plan.Cut == TPlanCut::Lengths) != (LettersCut(plan) && mode == lmPath))
+        return "paths cut into lengths, and the plan says otherwise, or the other way";
     return {};
 }
 

@@ -19,6 +19,16 @@ constexpr const char* kTotalRow = "Toplam";
 constexpr const char* kPlanHeadingPattern = "Trafo planı (%g V DC, kapasite payı %%%g): %s = %g W";
 constexpr const char* kExactMethod =
     "Yöntem: kesin çözüm (en az trafo, eşit sayıda en küçük toplam güç).";
+// With letters cut, the search weighs the letters that fit whole and the
+// rows of the others; what was cut before it (a row too heavy alone, a path
+// into equal lengths) is fixed.
+constexpr const char* kExactForRowsMethod =
+    "Yöntem: tek parça harfler ve bölünen harflerin sıraları için kesin çözüm (en az trafo, eşit "
+    "sayıda en küçük toplam güç).";
+constexpr const char* kExactForRowsCutInsideMethod =
+    "Yöntem: tek parça harfler ve bölünen harflerin sıraları için kesin çözüm (en az trafo, eşit "
+    "sayıda en küçük toplam güç); en büyük trafoya sığmayan sıralar bundan önce kendi içinde "
+    "bölündü.";
 constexpr const char* kExactForPartsMethod =
     "Yöntem: parçalar için kesin çözüm (en az trafo, eşit sayıda en küçük toplam güç); harfler "
     "bundan önce en büyük trafoya göre bölündü.";
@@ -236,11 +246,19 @@ std::string PlanHeading(const TEstimate& Estimate, std::string_view DecimalSepar
 }
 
 std::string PlanMethodText(const TSupplyPlan& Plan) {
-    // Cutting a letter comes before the search, so with cut letters the
-    // search is exact only over the parts it was given.
     if (Plan.Method == TPlanMethod::Heuristic)
         return kHeuristicMethod;
-    return LettersCut(Plan) ? kExactForPartsMethod : kExactMethod;
+    switch (Plan.Cut) {
+    case TPlanCut::None:
+        break;
+    case TPlanCut::Rows:
+        return kExactForRowsMethod;
+    case TPlanCut::InsideRows:
+        return kExactForRowsCutInsideMethod;
+    case TPlanCut::Lengths:
+        return kExactForPartsMethod;
+    }
+    return kExactMethod;
 }
 
 std::string PlanSplitNote(const TSupplyPlan& Plan) {

@@ -1,14 +1,15 @@
 #pragma once
 // Which power supplies to buy and which letters go on which. Every letter
-// goes whole onto one supply; a letter too heavy for the largest supply is
-// split by rows over several and marked so (a row too heavy by its runs, a
-// run too heavy by modules, filling each part, or by length). The search
-// then places the parts as it places letters. No supply carries more than its
-// rating divided by (1 + reserve / 100). The plan uses as few supplies as it
-// can and, among plans with that many, the smallest total rating: exactly
-// for up to kExactPlanItems loads, by first-fit decreasing with local
-// improvement above that; such a plan counts as exact when it meets the
-// lower bounds of both goals.
+// goes whole onto one supply. The rows of a letter too heavy for the largest
+// supply are loads of the same search as the whole letters (a row too heavy
+// by its runs, a run too heavy by modules, filling each piece, or by
+// length), so the search decides which rows share a supply; the rows of a
+// letter on one supply are one part of it. No supply carries more than its
+// rating divided by (1 + reserve / 100), decided by LoadFits alone. The plan
+// uses as few supplies as it can and, among plans with that many, the
+// smallest total rating: exactly for up to kExactPlanItems loads, by
+// first-fit decreasing with local improvement above that; such a plan counts
+// as exact when it meets the lower bounds of both goals.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,21 @@ enum class TPlanMethod : std::uint8_t {
                // exactly, or moved onto two cheaper ratings)
 };
 
-// One load on a supply: a whole letter (Parts 1) or piece Part of Parts.
+// Where letters were cut, which says what an exact plan is exact over: the
+// search weighs the letters that fit a supply whole and the rows of the
+// others, and only what was cut before it is fixed.
+enum class TPlanCut : std::uint8_t {
+    None,       // every letter whole
+    Rows,       // letters too heavy for the largest supply, between their rows
+    InsideRows, // also a row too heavy for it, between its runs (and a run too
+                // heavy by modules or length), before the search
+    Lengths,    // paths too heavy for it, into equal lengths before the search
+};
+
+// One load on a supply: a whole letter (Parts 1) or part Part of Parts, the
+// rows of the letter on that supply (with the pieces of a row too heavy
+// alone; in path mode one of the path's equal lengths). Parts are numbered
+// in row order, by the lowest row each holds.
 struct TPlanItem {
     std::size_t Letter = 0; // index into the letters
     std::int32_t Part = 1;
@@ -56,9 +71,10 @@ struct TPlanSupply {
 };
 
 struct TSupplyPlan {
-    std::vector<TPlanItem> Items;      // in letter order, pieces in row order
+    std::vector<TPlanItem> Items;      // in letter order, parts in row order
     std::vector<TPlanSupply> Supplies; // largest rating first, then by first letter
     TPlanMethod Method = TPlanMethod::Exact;
+    TPlanCut Cut = TPlanCut::None;
     double TotalRating = 0;
 };
 
@@ -97,7 +113,7 @@ struct TPacking {
 TPacking PackLoads(const std::vector<double>& Loads, const std::vector<double>& Ratings,
                    double Reserve);
 
-// Whether any letter was cut into parts before the search.
+// Whether any letter was cut into parts.
 bool LettersCut(const TSupplyPlan& Plan);
 
 // Whether Load may go on a supply of Rating with Reserve percent kept free.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/native/support/TestRandom.h"
+#include "tests/native/ui/SupplyPlanBruteForce.h"
 #include "ui/SupplyPlan.h"
 
 namespace kandilor {
@@ -17,79 +18,12 @@ namespace {
 
 using test::TRandom;
 
-struct TCost {
-    std::size_t Count = 0;
-    double Total = 0;
-};
+using test::BruteForcePlan;
+using test::ExpectValidPacking;
+using test::TPlanCost;
 
-// Every assignment of the loads to supplies tried: each set partition,
-// each block on its cheapest rating.
-TCost BruteForce(const std::vector<double>& loads, const std::vector<double>& ratings,
-                 double reserve) {
-    const std::size_t n = loads.size();
-    std::vector<std::size_t> block(n, 0);
-    TCost best{n + 1, 0};
-    // Restricted growth strings: block[i] <= 1 + max(block[0..i-1]).
-    while (true) {
-        const std::size_t blocks = *std::max_element(block.begin(), block.end()) + 1;
-        std::vector<double> sums(blocks, 0);
-        for (std::size_t i = 0; i < n; ++i)
-            sums[block[i]] += loads[i];
-        TCost cost{blocks, 0};
-        bool feasible = true;
-        for (double sum : sums) {
-            auto r = std::find_if(ratings.begin(), ratings.end(),
-                                  [&](double rating) { return LoadFits(sum, rating, reserve); });
-            if (r == ratings.end()) {
-                feasible = false;
-                break;
-            }
-            cost.Total += *r;
-        }
-        if (feasible && (cost.Count < best.Count ||
-                         (cost.Count == best.Count && cost.Total < best.Total - 1e-9)))
-            best = cost;
-        // Next string.
-        std::size_t i = n;
-        while (i-- > 1) {
-            const std::size_t prefixMax = *std::max_element(block.begin(), block.begin() + i);
-            if (block[i] <= prefixMax) {
-                ++block[i];
-                std::fill(block.begin() + i + 1, block.end(), 0);
-                break;
-            }
-        }
-        if (i == 0 || i == static_cast<std::size_t>(-1))
-            return best;
-    }
-}
-
-// What every packing promises: each load on exactly one supply, each supply
-// carrying no more than its rating allows, its load the sum of its loads.
-void ExpectValid(const TPacking& packing, const std::vector<double>& loads,
-                 const std::vector<double>& ratings, double reserve) {
-    std::vector<int> seen(loads.size(), 0);
-    for (const TPlanSupply& bin : packing.Bins) {
-        ASSERT_FALSE(bin.Items.empty());
-        EXPECT_NE(std::find(ratings.begin(), ratings.end(), bin.Rating), ratings.end());
-        double sum = 0;
-        for (std::size_t i : bin.Items) {
-            ASSERT_LT(i, loads.size());
-            ++seen[i];
-            sum += loads[i];
-        }
-        EXPECT_NEAR(bin.Load, sum, 1e-9 * sum);
-        EXPECT_TRUE(LoadFits(bin.Load, bin.Rating, reserve)) << bin.Load << " on " << bin.Rating;
-    }
-    for (std::size_t i = 0; i < loads.size(); ++i)
-        EXPECT_EQ(seen[i], 1) << "load " << i;
-}
-
-TCost CostOf(const TPacking& packing) {
-    TCost cost{packing.Bins.size(), 0};
-    for (const TPlanSupply& bin : packing.Bins)
-        cost.Total += bin.Rating;
-    return cost;
+TPlanCost CostOf(const TPacking& packing) {
+    return test::CostOfSupplies(packing.Bins);
 }
 
 TEST(SupplyPlan, ExactPackingEqualsEveryAssignmentTried) {
@@ -112,9 +46,9 @@ TEST(SupplyPlan, ExactPackingEqualsEveryAssignmentTried) {
         }
         const TPacking packing = PackLoads(loads, ratings, reserve);
         ASSERT_EQ(packing.Method, TPlanMethod::Exact);
-        ExpectValid(packing, loads, ratings, reserve);
-        const TCost best = BruteForce(loads, ratings, reserve);
-        const TCost got = CostOf(packing);
+        ExpectValidPacking(packing, loads, ratings, reserve);
+        const TPlanCost best = BruteForcePlan(loads, ratings, reserve);
+        const TPlanCost got = CostOf(packing);
         EXPECT_EQ(got.Count, best.Count) << "trial " << trial;
         EXPECT_NEAR(got.Total, best.Total, 1e-9) << "trial " << trial;
     }
@@ -130,6 +64,21 @@ TEST(SupplyPlan, FullSuppliesToTheWattFit) {
     EXPECT_EQ(two.Bins.size(), 1u);
     const TPacking over = PackLoads({150.01}, {180, 200}, 20);
     EXPECT_EQ(over.Bins[0].Rating, 200);
+
+    // 0,3 + 0,2 + 0,1 is 0,6 and 0,1 + 0,2 + 0,3 one bit more. On a rating
+    // that takes the first sum and not the second, the supply carries the
+    // sum the rule took.
+    const double low = 0.3 + 0.2 + 0.1;
+    const double high = 0.1 + 0.2 + 0.3;
+    ASSERT_LT(low, high);
+    double edge = low / (1 + 1e-12);
+    for (int step = 0; step < 64 && !(LoadFits(low, edge, 0) && !LoadFits(high, edge, 0)); ++step)
+        edge = std::nextafter(edge, LoadFits(low, edge, 0) ? 0.0 : 1.0);
+    ASSERT_TRUE(LoadFits(low, edge, 0) && !LoadFits(high, edge, 0));
+    const std::vector<double> tenths{0.1, 0.2, 0.3};
+    const TPacking full = PackLoads(tenths, {edge}, 0);
+    ASSERT_EQ(full.Bins.size(), 1u);
+    ExpectValidPacking(full, tenths, {edge}, 0);
 }
 
 TEST(SupplyPlan, HeuristicAboveTheExactSizeKeepsItsPromises) {
@@ -143,13 +92,41 @@ TEST(SupplyPlan, HeuristicAboveTheExactSizeKeepsItsPromises) {
             sum += loads.back();
         }
         const TPacking packing = PackLoads(loads, kDefaultSupplyRatings, 20);
-        ExpectValid(packing, loads, kDefaultSupplyRatings, 20);
+        ExpectValidPacking(packing, loads, kDefaultSupplyRatings, 20);
         // No plan has fewer supplies than the loads fill at 400 W each; first
         // fit decreasing stays within 11/9 of the optimum plus one.
         const double lower = std::ceil(sum * 1.2 / 400);
         EXPECT_GE(static_cast<double>(packing.Bins.size()), lower);
         EXPECT_LE(static_cast<double>(packing.Bins.size()), std::ceil(lower * 11 / 9) + 1)
             << "trial " << trial;
+    }
+}
+
+TEST(SupplyPlan, SuppliesFilledToTheEdgeOfTheRuleStayWithinIt) {
+    // Tenths of a watt add up differently in different orders. With the
+    // largest rating just where some sum of them fits and the same sum in
+    // another order does not, the improvement that repacks supplies must
+    // keep each supply's load one the rule took.
+    TRandom random(1811);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const std::size_t n = static_cast<std::size_t>(random.Int(16, 29));
+        std::vector<double> loads;
+        for (std::size_t i = 0; i < n; ++i)
+            loads.push_back(random.Int(1, random.Chance(10) ? 9 : 4) * 0.1);
+        double sum = 0;
+        for (int k = random.Int(3, 7); k > 0; --k)
+            sum += random.Pick(loads);
+        double edge = sum / (1 + 1e-12);
+        for (int step = random.Int(0, 4); step > 0; --step)
+            edge = std::nextafter(edge, random.Chance(50) ? 0.0 : 1e9);
+        if (!LoadFits(*std::max_element(loads.begin(), loads.end()), edge, 0))
+            continue;
+        const std::vector<double> ratings =
+            random.Chance(50) ? std::vector<double>{edge} : std::vector<double>{edge / 2, edge};
+        const TPacking packing = PackLoads(loads, ratings, 0);
+        ExpectValidPacking(packing, loads, ratings, 0);
+        if (HasFailure())
+            FAIL() << "trial " << trial;
     }
 }
 
@@ -179,6 +156,98 @@ TEST(SupplyPlan, HeuristicFindsTheObviousPlans) {
     const TPacking apart = PackLoads(std::vector<double>(16, 210), {400}, 0);
     EXPECT_EQ(apart.Bins.size(), 16u);
     EXPECT_EQ(apart.Method, TPlanMethod::Heuristic);
+}
+
+// Letters of the given module counts, each drawing its modules alone.
+std::vector<TLedLetter> LettersOfModules(const std::vector<std::int64_t>& modules,
+                                         TLedLayout& layout) {
+    std::vector<TLedLetter> letters(modules.size());
+    for (std::size_t l = 0; l < modules.size(); ++l) {
+        letters[l].Modules = modules[l];
+        layout.Modules += modules[l];
+    }
+    return letters;
+}
+
+TEST(SupplyPlan, LettersFillingSuppliesToTheWattNeedNoMoreSupplies) {
+    // 251 + 149 modules at 0,8 W are 320 W, which with 25 % kept free is
+    // exactly a 400 W supply. Each pair of such letters fills one supply:
+    // 16 pairs need 16 supplies however many letters the plan weighs, and
+    // that many meet both lower bounds, so the plan is known to be the best.
+    struct TCase {
+        std::int64_t Large, Small;
+        std::size_t Pairs;
+    };
+    for (const TCase& c : {TCase{251, 149, 16}, TCase{251, 149, 5000}, TCase{300, 100, 40}}) {
+        std::vector<std::int64_t> modules(c.Pairs, c.Large);
+        modules.insert(modules.end(), c.Pairs, c.Small);
+        TLedLayout layout;
+        const std::vector<TLedLetter> letters = LettersOfModules(modules, layout);
+        const TSupplyPlanResult result = PlanSupplies(layout, letters, lmModule, 0.8, 25, {400});
+        ASSERT_TRUE(result.Plan) << result.Message;
+        EXPECT_EQ(result.Plan->Supplies.size(), c.Pairs) << c.Large << " + " << c.Small;
+        EXPECT_EQ(result.Plan->TotalRating, 400.0 * static_cast<double>(c.Pairs));
+        EXPECT_EQ(result.Plan->Method, TPlanMethod::Exact) << c.Pairs << " pairs";
+    }
+}
+
+// Loads built to fill supplies exactly: module counts in pairs adding up to
+// the modules one supply of the largest rating carries, at the reserves and
+// consumptions of real products, so that every supply of the best plan is
+// full to the watt and the best plan is known.
+TEST(SupplyPlan, LoadsFillingSuppliesExactlyReachTheKnownBest) {
+    const std::vector<double> ratingPool{60,  75,  100, 120, 150, 200, 240,
+                                         300, 350, 360, 400, 480, 500, 600};
+    struct TFill {
+        double Rating, Reserve, Watts;
+        std::int64_t Modules; // what one supply of Rating carries
+    };
+    std::vector<TFill> fills;
+    for (double rating : ratingPool)
+        for (double reserve : {20.0, 25.0})
+            for (double watts : {0.6, 0.8, 1.2}) {
+                const double modules = rating / (1 + reserve / 100) / watts;
+                if (std::fabs(modules - std::round(modules)) < 1e-9 && modules >= 4)
+                    fills.push_back({rating, reserve, watts, std::llround(modules)});
+            }
+    ASSERT_GE(fills.size(), 20u);
+
+    TRandom random(4000320);
+    for (int trial = 0; trial < 300; ++trial) {
+        const TFill& fill = random.Pick(fills);
+        std::vector<double> ratings{fill.Rating};
+        for (int extra = random.Int(0, 3); extra > 0; --extra) {
+            const double rating = random.Pick(ratingPool);
+            if (rating < fill.Rating)
+                ratings.push_back(rating);
+        }
+        ratings = *NormalizeSupplyRatings(ratings);
+        // Few loads for the exact search now and then, mostly more.
+        const std::size_t pairs =
+            static_cast<std::size_t>(random.Chance(20) ? random.Int(1, 7) : random.Int(8, 400));
+        const std::size_t fullAlone = static_cast<std::size_t>(random.Int(0, 3));
+        std::vector<double> loads;
+        for (std::size_t p = 0; p < pairs; ++p) {
+            const std::int64_t part = random.Int(1, static_cast<int>(fill.Modules) - 1);
+            loads.push_back(static_cast<double>(part) * fill.Watts);
+            loads.push_back(static_cast<double>(fill.Modules - part) * fill.Watts);
+        }
+        for (std::size_t f = 0; f < fullAlone; ++f)
+            loads.push_back(static_cast<double>(fill.Modules) * fill.Watts);
+        for (std::size_t i = loads.size(); i > 1; --i)
+            std::swap(loads[i - 1], loads[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
+
+        const TPacking packing = PackLoads(loads, ratings, fill.Reserve);
+        ExpectValidPacking(packing, loads, ratings, fill.Reserve);
+        const TPlanCost got = CostOf(packing);
+        EXPECT_EQ(got.Count, pairs + fullAlone)
+            << "trial " << trial << ": " << fill.Modules << " modules of " << fill.Watts << " W on "
+            << fill.Rating << " W, " << fill.Reserve << " %";
+        EXPECT_EQ(got.Total, fill.Rating * static_cast<double>(got.Count)) << "trial " << trial;
+        // The best plan meets both lower bounds: the count the load fills
+        // and the total that many supplies must have.
+        EXPECT_EQ(packing.Method, TPlanMethod::Exact) << "trial " << trial;
+    }
 }
 
 TEST(SupplyPlan, SupplyOrderIsLargestFirstThenByFirstLetter) {
@@ -233,19 +302,20 @@ TEST(SupplyPlan, LetterHeavierThanEverySupplyIsCutByRows) {
     const TSupplyPlanResult result = PlanSupplies(layout, letters, lmModule, 1, 0, {60, 100});
     ASSERT_TRUE(result.Plan) << result.Message;
     const TSupplyPlan& plan = *result.Plan;
-    // Three rows (90 W) per supply while they fit: 90, 90, 90, 30.
+    // Whole rows of 30 W: three (90 W) on each of two 100 W supplies and
+    // two (60 W) on each of two 60 W supplies, rather than three rows a
+    // supply while they fit (90, 90, 90 and 30: 360 W).
     ASSERT_EQ(plan.Items.size(), 4u);
-    std::int64_t modules = 0;
+    std::vector<std::int64_t> modules;
     for (std::size_t i = 0; i < plan.Items.size(); ++i) {
         EXPECT_EQ(plan.Items[i].Part, static_cast<std::int32_t>(i) + 1);
         EXPECT_EQ(plan.Items[i].Parts, 4);
-        modules += plan.Items[i].Modules;
+        modules.push_back(plan.Items[i].Modules);
     }
-    EXPECT_EQ(plan.Items[0].Modules, 90);
-    EXPECT_EQ(plan.Items[3].Modules, 30);
-    EXPECT_EQ(modules, 300);
+    std::sort(modules.begin(), modules.end());
+    EXPECT_EQ(modules, (std::vector<std::int64_t>{60, 60, 90, 90}));
     ASSERT_EQ(plan.Supplies.size(), 4u);
-    EXPECT_EQ(plan.TotalRating, 3 * 100 + 60);
+    EXPECT_EQ(plan.TotalRating, 2 * 100 + 2 * 60);
 }
 
 TEST(SupplyPlan, RowsAndRunsTooHeavyAreCutFurther) {
@@ -266,9 +336,8 @@ TEST(SupplyPlan, RowsAndRunsTooHeavyAreCutFurther) {
         EXPECT_EQ(none.Message, kPlanPieceTooLargeMessage) << rating;
     }
 
-    // Two runs of 70 in one row: the second fills the first's part up to a
-    // supply's 100 modules before a new part starts, and parts carry no
-    // metres in module mode.
+    // Two runs of 70 in one row, too heavy together: each fits a supply and
+    // is kept whole, and parts carry no metres in module mode.
     TLedLayout row;
     row.Runs = {TLedRun{0, 70, 0, 70}, TLedRun{80, 150, 0, 70}};
     row.Modules = 140;
@@ -278,9 +347,33 @@ TEST(SupplyPlan, RowsAndRunsTooHeavyAreCutFurther) {
     const TSupplyPlanResult filled = PlanSupplies(row, one, lmModule, 1, 0, {100});
     ASSERT_TRUE(filled.Plan) << filled.Message;
     ASSERT_EQ(filled.Plan->Items.size(), 2u);
-    EXPECT_EQ(filled.Plan->Items[0].Modules, 100);
-    EXPECT_EQ(filled.Plan->Items[1].Modules, 40);
+    EXPECT_EQ(filled.Plan->Items[0].Modules, 70);
+    EXPECT_EQ(filled.Plan->Items[1].Modules, 70);
     EXPECT_EQ(filled.Plan->Items[0].Meters, 0);
+}
+
+TEST(SupplyPlan, PiecesOfARunOrAPathAreAsLargeAsTheRuleAllows) {
+    // 500 modules at 0,56 W are 280 W, a 350 W supply with 25 % kept free,
+    // though 280 W / 0,56 W comes out a hair under 500: a run of 1000 is two
+    // full pieces, not 499 + 499 + 2.
+    std::vector<TLedLetter> letters;
+    const TLedLayout layout = RowsLayout(1, 1000, letters);
+    const TSupplyPlanResult run = PlanSupplies(layout, letters, lmModule, 0.56, 25, {350});
+    ASSERT_TRUE(run.Plan) << run.Message;
+    EXPECT_EQ(run.Plan->Items.size(), 2u);
+    EXPECT_EQ(run.Plan->Items[0].Modules, 500);
+    EXPECT_EQ(run.Plan->Supplies.size(), 2u);
+
+    // The neon that draws 120 W at 14,4 W/m comes out a hair over 120 W,
+    // its halves a hair over 60 W, within what the rule takes: two pieces on
+    // 60 W supplies, not three.
+    std::vector<TLedLetter> path(1);
+    path[0].Meters = 120 / 14.4;
+    const TSupplyPlanResult length = PlanSupplies(TLedLayout{}, path, lmPath, 14.4, 0, {60});
+    ASSERT_TRUE(length.Plan) << length.Message;
+    EXPECT_EQ(length.Plan->Items.size(), 2u);
+    EXPECT_EQ(length.Plan->Supplies.size(), 2u);
+    EXPECT_EQ(length.Plan->Cut, TPlanCut::Lengths);
 }
 
 TEST(SupplyPlan, PathsAreCutByLength) {
