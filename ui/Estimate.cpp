@@ -40,6 +40,7 @@ constexpr const char* kPowerRoundingPattern =
     "yüzünden bir adım yukarı yuvarlandı; tam hesapla %.2f A (%.1f W) yeter.";
 constexpr const char* kSplitNote =
     "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü.";
+constexpr const char* kPathSplitNote = "Bir trafoya sığmayan yollar eşit uzunluklara bölündü.";
 
 double LetterLoad(const TEstimate& e, const TLedLetter& letter) {
     return e.Mode == lmModule ? static_cast<double>(letter.Modules) * e.Consumption
@@ -262,7 +263,9 @@ std::string PlanMethodText(const TSupplyPlan& Plan) {
 }
 
 std::string PlanSplitNote(const TSupplyPlan& Plan) {
-    return LettersCut(Plan) ? kSplitNote : "";
+    if (!LettersCut(Plan))
+        return "";
+    return Plan.Cut == TPlanCut::Lengths ? kPathSplitNote : kSplitNote;
 }
 
 std::string LettersHeading(TLedMode Mode) {

@@ -57,6 +57,20 @@ void ChooseProfile(TInputTexts& texts, int index) {
     }
 }
 
+const char* PlanCutName(TPlanCut cut) {
+    switch (cut) {
+    case TPlanCut::None:
+        return "none";
+    case TPlanCut::Rows:
+        return "rows";
+    case TPlanCut::InsideRows:
+        return "insideRows";
+    case TPlanCut::Lengths:
+        return "lengths";
+    }
+    return "none";
+}
+
 const char* ModeName(TLedMode mode) {
     switch (mode) {
     case lmModule:
@@ -131,9 +145,14 @@ void WriteSupplyPlan(TJsonWriter& j, const TEstimate& e, const std::vector<doubl
     j.BeginObject();
     j.Key("method");
     j.String(plan.Method == TPlanMethod::Exact ? "exact" : "heuristic");
-    // Letters are cut before the search: "exact" then holds for the parts.
+    // Whether a letter went onto more than one supply, and where it was
+    // cut: between rows (the search chose which rows go together), also
+    // inside a row too heavy alone, or a path into equal lengths (both
+    // fixed before the search, which "exact" then takes as given).
     j.Key("lettersSplit");
     j.Boolean(LettersCut(plan));
+    j.Key("cut");
+    j.String(PlanCutName(plan.Cut));
     j.Key("voltage");
     j.Number(e.Voltage);
     j.Key("reserve");

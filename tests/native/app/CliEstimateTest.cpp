@@ -200,3 +200,45 @@ TEST(CliEstimate, NoLettersAndAFailedRead) {
 
 } // namespace
 } // namespace kandilor
+
+namespace kandilor {
+namespace {
+
+TEST(CliEstimate, TheJsonSaysWhereLettersWereCut) {
+    // Tabela.svg's three letters at 1 W per module, 60 W supplies: each of
+    // 16 modules fits whole; at 10 W each one is cut between its rows. In
+    // path mode a path too heavy is cut into equal lengths.
+    const struct {
+        const char* Profile;
+        const char* Watts;
+        const char* Cut;
+        const char* Note;
+    } cases[] = {
+        {"0", "1", "none", nullptr},
+        {"0", "10", "rows", "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü."},
+        {"4", "100", "lengths", "Bir trafoya sığmayan yollar eşit uzunluklara bölündü."},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> args{kFixtures + "/Tabela.svg", "--profile", c.Profile,
+                                            "--module-pitch", "75", "--row-pitch", "75",
+                                            "--voltage", "12", "--watts", c.Watts,
+                                            "--supplies", "60"};
+        std::vector<std::string> json = args;
+        json.push_back("--json");
+        const TRun run = RunCliWith(json);
+        ASSERT_EQ(run.Code, kCliOk) << run.Err;
+        const nlohmann::json j = nlohmann::json::parse(run.Out);
+        EXPECT_EQ(j["supplyPlan"]["cut"], c.Cut) << c.Watts;
+        EXPECT_EQ(j["supplyPlan"]["lettersSplit"], c.Note != nullptr) << c.Watts;
+        std::vector<std::string> letters = args;
+        letters.push_back("--letters");
+        const TRun text = RunCliWith(letters);
+        if (c.Note) {
+            EXPECT_NE(text.Out.find(std::string("\n") + c.Note + "\n"), std::string::npos)
+                << text.Out;
+        }
+    }
+}
+
+} // namespace
+} // namespace kandilor
