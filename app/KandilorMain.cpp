@@ -5,7 +5,7 @@
 
 #include "ui/win32/CalculatorForm.h"
 #include "ui/win32/ExceptionBarrier.h"
-#include "ui/win32/Win32Errors.h"
+#include "win32/Win32Errors.h"
 
 namespace {
 

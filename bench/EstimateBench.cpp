@@ -11,7 +11,7 @@
 #include "app/cli/DrawingReader.h"
 #include "bench/LayoutDrawings.h"
 #include "geometry/LedLetters.h"
-#include "ui/SupplyPlan.h"
+#include "estimate/SupplyPlan.h"
 
 namespace kandilor::bench {
 namespace {

@@ -11,7 +11,7 @@
 #include "bench/ReferenceRecalculation.h"
 #include "bench/support/PeakMemory.h"
 #include "geometry/LedGeometry.h"
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor::bench {
 namespace {

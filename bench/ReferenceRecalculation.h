@@ -5,7 +5,7 @@
 // against another. The benchmark checks
 // that both give the same result before it times either.
 
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor::bench {
 

@@ -19,7 +19,7 @@
 #include "tests/native/support/FillComparison.h"
 #include "tests/native/support/LetterChecks.h"
 #include "tests/native/support/ReferenceLetterFill.h"
-#include "ui/SupplyPlan.h"
+#include "estimate/SupplyPlan.h"
 
 namespace kandilor::fuzz {
 

@@ -16,7 +16,7 @@
 
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
-#include "ui/NumberText.h"
+#include "estimate/NumberText.h"
 
 namespace kandilor::fuzz {
 

@@ -9,10 +9,10 @@
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/StandinRoundTrip.h"
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgModel.h"
-#include "standin/svg/SvgToStandin.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgModel.h"
+#include "svg/SvgToStandin.h"
 
 namespace kandilor::fuzz {
 

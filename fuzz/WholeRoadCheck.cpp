@@ -16,11 +16,11 @@
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "standin/StandinCorel.h"
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgToStandin.h"
-#include "ui/Estimate.h"
-#include "ui/Recalculation.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgToStandin.h"
+#include "estimate/Estimate.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor::fuzz {
 

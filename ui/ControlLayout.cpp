@@ -158,15 +158,6 @@ private:
 
 } // namespace
 
-std::int32_t ScaleForDpi(std::int32_t Value, std::int32_t Dpi) {
-    if (Dpi < 1)
-        Dpi = kDesignDpi;
-    const std::int64_t product = std::int64_t{Value} * Dpi;
-    const std::int64_t magnitude = (product < 0 ? -product : product);
-    const std::int64_t rounded = (magnitude + kDesignDpi / 2) / kDesignDpi;
-    return Clamp32(product < 0 ? -rounded : rounded);
-}
-
 std::vector<TControlPlacement> LayoutControls(std::int32_t ClientWidth, std::int32_t ClientHeight,
                                               std::int32_t Dpi, const TMeasureLabel& Measure) {
     const TWindowSpec& window = CalculatorWindow();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/LedProfiles.h"
+#include "estimate/LedProfiles.h"
 
 namespace kandilor {
 

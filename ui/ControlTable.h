@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 
 namespace kandilor {
 
@@ -128,8 +128,6 @@ const TControlSpec* FindControl(std::string_view Name);
 // through the containers by tab order.
 std::vector<std::string_view> FocusOrder();
 
-// A 96-DPI length at Dpi, rounded half away from zero as MulDiv does.
-std::int32_t ScaleForDpi(std::int32_t Value, std::int32_t Dpi);
 
 struct TPixelSize {
     std::int32_t Width = 0;

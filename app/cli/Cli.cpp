@@ -10,12 +10,12 @@
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
-#include "app/cli/PreviewSvg.h"
+#include "preview/PreviewSvg.h"
 #include "app/cli/ReportFile.h"
-#include "ui/Estimate.h"
-#include "ui/LedProfiles.h"
-#include "ui/PreviewPlan.h"
-#include "ui/Recalculation.h"
+#include "estimate/Estimate.h"
+#include "estimate/LedProfiles.h"
+#include "preview/PreviewPlan.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/cli/Utf8Text.h"
+#include "estimate/Utf8Text.h"
 
 namespace kandilor {
 

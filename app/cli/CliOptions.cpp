@@ -5,8 +5,8 @@
 
 #include "app/cli/CliSupplyRatings.h"
 #include "app/cli/ReportFile.h"
-#include "ui/LedProfiles.h"
-#include "ui/NumberText.h"
+#include "estimate/LedProfiles.h"
+#include "estimate/NumberText.h"
 
 namespace kandilor {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/NumberText.h"
-#include "ui/SupplyPlan.h"
+#include "estimate/NumberText.h"
+#include "estimate/SupplyPlan.h"
 
 namespace kandilor {
 

@@ -11,7 +11,7 @@
 #include "app/cli/Utf8Path.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinModel.h"
-#include "ui/DrawingNotes.h"
+#include "estimate/DrawingNotes.h"
 
 namespace kandilor {
 

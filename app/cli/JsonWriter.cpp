@@ -1,5 +1,5 @@
 #include "app/cli/JsonWriter.h"
-#include "app/cli/Utf8Text.h"
+#include "estimate/Utf8Text.h"
 
 #include <array>
 #include <charconv>

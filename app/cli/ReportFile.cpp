@@ -10,7 +10,7 @@
 #include "app/cli/CliOutputRefusal.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 
 namespace kandilor {
 

@@ -13,9 +13,9 @@
 
 #include "app/cli/Cli.h"
 #include "app/cli/CliOptions.h"
-#include "app/cli/EstimateSheet.h"
-#include "ui/Estimate.h"
-#include "ui/Recalculation.h"
+#include "preview/EstimateSheet.h"
+#include "estimate/Estimate.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 

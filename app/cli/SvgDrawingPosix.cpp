@@ -3,8 +3,8 @@
 
 #include "app/cli/DrawingReader.h"
 
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgToStandin.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgToStandin.h"
 
 namespace kandilor {
 

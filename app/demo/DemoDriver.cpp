@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "ui/ControlTable.h"
 
 namespace {

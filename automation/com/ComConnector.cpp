@@ -11,7 +11,7 @@
 #include "automation/AutomationErrors.h"
 #include "automation/com/ComErrors.h"
 #include "automation/com/ComObject.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

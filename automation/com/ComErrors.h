@@ -8,16 +8,9 @@
 
 #include <string>
 
+#include "win32/Win32Errors.h"
+
 namespace kandilor {
-
-// The system's description of Code (FormatMessageW, in the user's language),
-// without trailing line breaks and blanks; empty when the system has none.
-// A Win32 HRESULT without its own entry is looked up as its Win32 code.
-std::string SystemErrorText(HRESULT Code);
-
-// SystemErrorText, or "OLE error 800401F3" (the code in eight upper-case
-// hexadecimal digits) when the system has no text for it.
-std::string OleErrorText(HRESULT Code);
 
 // Raises EAutomationError(Code, OleErrorText(Code)).
 [[noreturn]] void RaiseAutomationError(HRESULT Code);

@@ -10,7 +10,7 @@
 #include "automation/com/ComErrors.h"
 #include "automation/com/ComOwners.h"
 #include "automation/com/ComValues.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

@@ -10,7 +10,7 @@
 #include "automation/AutomationErrors.h"
 #include "automation/VariantConversion.h"
 #include "automation/com/ComOwners.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinDispatch.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "automation/com/ComOwners.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "standin/StandinModelFile.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinRecordInfo.h"

@@ -8,7 +8,7 @@
 
 #include "automation/AutomationErrors.h"
 #include "automation/com/ComOwners.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinMemberNames.h"
 

@@ -35,7 +35,7 @@
 #include "automation/AutomationErrors.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComErrors.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "standin/StandinModelFile.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinComServer.h"

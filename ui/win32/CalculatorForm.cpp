@@ -7,18 +7,18 @@
 #include <array>
 #include <stdexcept>
 
-#include "automation/com/Utf16.h"
-#include "ui/DrawingNotes.h"
-#include "ui/Estimate.h"
-#include "ui/LedProfiles.h"
-#include "ui/PreviewPlan.h"
-#include "ui/SupplyPlan.h"
+#include "win32/Utf16.h"
+#include "estimate/DrawingNotes.h"
+#include "estimate/Estimate.h"
+#include "estimate/LedProfiles.h"
+#include "preview/PreviewPlan.h"
+#include "estimate/SupplyPlan.h"
 #include "ui/win32/Clipboard.h"
-#include "ui/win32/PreviewPainter.h"
-#include "ui/win32/RegionalSettings.h"
+#include "preview/win32/PreviewPainter.h"
+#include "win32/RegionalSettings.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/ScreenResolution.h"
-#include "ui/win32/Win32Errors.h"
+#include "win32/Win32Errors.h"
 
 namespace kandilor {
 

@@ -22,10 +22,10 @@
 #include "corel/CorelSelection.h"
 #include "geometry/LedGeometry.h"
 #include "ui/ControlTable.h"
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 #include "ui/win32/BaseWindow.h"
 #include "ui/win32/ChildWindows.h"
-#include "ui/win32/GdiOwners.h"
+#include "preview/win32/GdiOwners.h"
 #include "ui/win32/SelectionReader.h"
 #include "ui/win32/Thread.h"
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "ui/win32/Win32Errors.h"
+#include "win32/Win32Errors.h"
 
 namespace kandilor {
 

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 #include "ui/win32/BaseWindow.h"
-#include "ui/win32/GdiOwners.h"
+#include "preview/win32/GdiOwners.h"
 
 namespace kandilor {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "automation/com/Utf16.h"
-#include "ui/win32/Win32Errors.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Errors.h"
 
 namespace kandilor {
 

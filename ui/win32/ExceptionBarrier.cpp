@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "ui/win32/ExceptionBarrier.h"
-#include "ui/win32/Win32Errors.h"
+#include "win32/Win32Errors.h"
 
 namespace kandilor {
 

@@ -13,7 +13,7 @@
 #include "app/cli/Cli.h"
 #include "app/cli/CliMessage.h"
 #include "app/cli/CliStandardOutput.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 int wmain(int argc, wchar_t** argv) {
     // UTF-8 bytes as they are, and "\n" not widened to "\r\n", so the output

@@ -9,7 +9,7 @@
 #include "app/cli/DrawingReader.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComConnector.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

@@ -11,7 +11,7 @@
 
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

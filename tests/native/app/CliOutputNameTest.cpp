@@ -18,7 +18,7 @@
 #include "CliRun.h"
 #include "TempFolder.h"
 #include "app/cli/Cli.h"
-#include "app/cli/EstimateSheet.h"
+#include "preview/EstimateSheet.h"
 
 namespace kandilor {
 namespace {

@@ -21,7 +21,7 @@
 #include "CliProcess.h"
 #include "TempFolder.h"
 #include "app/cli/Cli.h"
-#include "app/cli/EstimateSheet.h"
+#include "preview/EstimateSheet.h"
 
 namespace kandilor {
 namespace {

@@ -12,8 +12,8 @@
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
 #include "CliRun.h"
-#include "ui/PreviewPlan.h"
-#include "ui/Recalculation.h"
+#include "preview/PreviewPlan.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 namespace {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/DrawingReader.h"
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
 
 namespace kandilor {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/cli/DrawingReader.h"
 #include "standin/StandinCorel.h"
-#include "standin/svg/SvgLoader.h"
+#include "svg/SvgLoader.h"
 
 namespace kandilor {
 namespace {

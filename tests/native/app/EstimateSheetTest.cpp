@@ -9,7 +9,7 @@
 
 #include "SheetRead.h"
 #include "TempFolder.h"
-#include "app/cli/EstimateSheet.h"
+#include "preview/EstimateSheet.h"
 #include "app/cli/OutputFile.h"
 
 namespace kandilor {

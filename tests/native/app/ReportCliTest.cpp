@@ -15,9 +15,9 @@
 #include "TempFolder.h"
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
-#include "ui/Estimate.h"
-#include "ui/Recalculation.h"
-#include "ui/SupplyPlan.h"
+#include "estimate/Estimate.h"
+#include "estimate/Recalculation.h"
+#include "estimate/SupplyPlan.h"
 
 namespace kandilor {
 namespace {

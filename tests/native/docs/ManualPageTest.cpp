@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/Cli.h"
-#include "ui/LedProfiles.h"
+#include "estimate/LedProfiles.h"
 
 namespace kandilor {
 namespace {

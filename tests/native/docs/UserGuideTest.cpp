@@ -19,10 +19,10 @@
 #include "geometry/LedGeometry.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "ui/ControlTable.h"
-#include "ui/Estimate.h"
-#include "ui/LedProfiles.h"
-#include "ui/PreviewPlan.h"
-#include "ui/Recalculation.h"
+#include "estimate/Estimate.h"
+#include "estimate/LedProfiles.h"
+#include "preview/PreviewPlan.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 namespace {

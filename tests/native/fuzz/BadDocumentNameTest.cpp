@@ -11,7 +11,7 @@
 #include "standin/StandinBuilder.h"
 #include "standin/StandinCorel.h"
 #include "standin/StandinModelFile.h"
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/native/support/ContourBuilders.h"
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 namespace {

@@ -15,7 +15,7 @@
 #include "geometry/LedGeometry.h"
 #include "standin/StandinBuilder.h"
 #include "standin/StandinCorel.h"
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 
 namespace kandilor {
 namespace {

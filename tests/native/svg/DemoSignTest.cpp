@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/tools/DemoSign.h"
+#include "svg/SvgLoader.h"
+#include "svg/tools/DemoSign.h"
 #include "tests/native/svg/SvgTestSupport.h"
 
 namespace kandilor {

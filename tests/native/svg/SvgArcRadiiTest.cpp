@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgPathData.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgPathData.h"
 #include "tests/native/svg/SvgTestSupport.h"
 
 namespace kandilor {

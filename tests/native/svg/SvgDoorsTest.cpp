@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "standin/svg/SvgEntities.h"
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
+#include "svg/SvgEntities.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
 #include "SvgTestSupport.h"
 
 namespace kandilor {

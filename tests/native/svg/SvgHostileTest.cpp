@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgStyleSheet.h"
-#include "standin/svg/SvgText.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgStyleSheet.h"
+#include "svg/SvgText.h"
 #include "SvgTestSupport.h"
 
 namespace kandilor {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <numbers>
 
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
 #include "tests/native/svg/SvgTestSupport.h"
 
 namespace kandilor {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "standin/svg/SvgPathData.h"
+#include "svg/SvgPathData.h"
 
 namespace kandilor {
 namespace {

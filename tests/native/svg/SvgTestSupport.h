@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgModel.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgModel.h"
 
 namespace kandilor {
 

@@ -10,10 +10,10 @@
 #include FT_OUTLINE_H
 #include FT_BBOX_H
 
-#include "standin/svg/SvgErrors.h"
-#include "standin/svg/SvgLoader.h"
-#include "standin/svg/SvgText.h"
-#include "standin/svg/SvgTransform.h"
+#include "svg/SvgErrors.h"
+#include "svg/SvgLoader.h"
+#include "svg/SvgText.h"
+#include "svg/SvgTransform.h"
 #include "tests/native/svg/SvgTestSupport.h"
 
 namespace kandilor {

@@ -21,7 +21,7 @@
 #include "automation/com/ComObject.h"
 #include "automation/com/ComOwners.h"
 #include "automation/com/ComValues.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 namespace {

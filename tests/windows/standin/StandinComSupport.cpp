@@ -9,7 +9,7 @@
 
 #include "automation/com/ComErrors.h"
 #include "automation/com/ComOwners.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "standin/StandinModelFile.h"
 #include "standin/com/StandinComIds.h"
 

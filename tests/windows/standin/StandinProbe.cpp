@@ -19,7 +19,7 @@
 #include "StandinComSupport.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComConnector.h"
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinCorel.h"
 #include "standin/StandinModelFile.h"

@@ -9,11 +9,11 @@
 
 #include <stdexcept>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"
 #include "ui/ControlTable.h"
-#include "ui/LedProfiles.h"
+#include "estimate/LedProfiles.h"
 
 namespace kandilor::test {
 namespace {

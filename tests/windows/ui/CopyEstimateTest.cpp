@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "standin/StandinCorel.h"
 #include "standin/StandinModelFile.h"
 #include "tests/windows/ui/FormFixture.h"
@@ -26,8 +26,8 @@
 #include "tests/windows/ui/MessageBoxWatcher.h"
 #include "tests/windows/ui/PopupMenuWatcher.h"
 #include "ui/ControlTable.h"
-#include "ui/Estimate.h"
-#include "ui/SupplyPlan.h"
+#include "estimate/Estimate.h"
+#include "estimate/SupplyPlan.h"
 
 namespace kandilor::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/windows/ui/FormDriver.h"
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 #include "ui/win32/CalculatorForm.h"
 
 namespace kandilor::test {

@@ -10,7 +10,7 @@
 
 #include "tests/windows/ui/FormDriver.h"
 #include "tests/windows/ui/ScriptedRead.h"
-#include "ui/Recalculation.h"
+#include "estimate/Recalculation.h"
 #include "ui/win32/CalculatorForm.h"
 
 namespace kandilor::test {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/KeyChord.h"

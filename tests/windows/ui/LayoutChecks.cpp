@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "tests/windows/ui/FormDriver.h"
 #include "ui/ControlTable.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/windows/ui/PreviewCapture.h"
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 #include "ui/win32/CalculatorForm.h"
 
 namespace kandilor::test {

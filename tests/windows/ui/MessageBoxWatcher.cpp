@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "tests/windows/ui/FormDriver.h"
 
 namespace kandilor::test {

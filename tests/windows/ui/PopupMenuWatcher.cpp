@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 

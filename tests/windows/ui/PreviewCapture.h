@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 
 namespace kandilor::test {
 

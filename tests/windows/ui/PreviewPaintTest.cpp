@@ -9,7 +9,7 @@
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/PreviewCapture.h"
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 
 namespace kandilor::test {
 namespace {

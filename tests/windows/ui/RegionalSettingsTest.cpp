@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/windows/ui/FormFixture.h"
-#include "ui/win32/RegionalSettings.h"
+#include "win32/RegionalSettings.h"
 
 namespace kandilor::test {
 namespace {

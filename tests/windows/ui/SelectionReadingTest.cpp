@@ -5,7 +5,7 @@
 #include "corel/CorelSelection.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/PreviewCapture.h"
-#include "ui/PreviewPlan.h"
+#include "preview/PreviewPlan.h"
 
 namespace kandilor::test {
 namespace {

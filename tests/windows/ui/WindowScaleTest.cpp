@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "automation/com/Utf16.h"
+#include "win32/Utf16.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/LayoutChecks.h"

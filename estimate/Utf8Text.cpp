@@ -1,0 +1,54 @@
+#include "estimate/Utf8Text.h"
+
+namespace kandilor {
+
+std::size_t Utf8SequenceLength(std::string_view Text) {
+    if (Text.empty())
+        return 0;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
+    const auto continuation = [&](std::size_t i) {
+        return i < Text.size() && (b(i) & 0xC0) == 0x80;
+    };
+    const unsigned char lead = b(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        if (lead == 0xE0 && b(1) < 0xA0)
+            return 0; // overlong
+        if (lead == 0xED && b(1) >= 0xA0)
+            return 0; // a surrogate
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        if (lead == 0xF0 && b(1) < 0x90)
+            return 0; // overlong
+        if (lead == 0xF4 && b(1) >= 0x90)
+            return 0; // beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+std::string ValidUtf8(std::string_view Text) {
+    std::string text;
+    text.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size();) {
+        const std::size_t length = Utf8SequenceLength(Text.substr(i));
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            text.append(Text.substr(i, length));
+            i += length;
+        }
+    }
+    return text;
+}
+
+} // namespace kandilor

@@ -1,0 +1,68 @@
+#pragma once
+// Text converted to curves with FreeType and fontconfig, as CorelDRAW's
+// ConvertToCurves would: glyph outlines as closed sub-paths, counters
+// included, sized and placed where the text stands.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "svg/SvgModel.h"
+
+namespace kandilor {
+
+inline constexpr const char* kTextConversionFailedPrefix = "Metin eğriye dönüştürülemedi: ";
+inline constexpr std::size_t kMaxTextCharacters = 10000;
+// Distinct font family lists (with weight) one drawing may ask for.
+inline constexpr std::size_t kMaxFontFamilies = 64;
+inline constexpr const char* kFallbackFontFamily = "DejaVu Sans";
+
+// Fonts and glyph outlines looked up once and kept: a family list and weight
+// is resolved once, a font file opened once, a glyph decomposed once, for
+// every text of a drawing. Not shared between threads.
+class TSvgFontCache {
+public:
+    TSvgFontCache();
+    ~TSvgFontCache();
+    TSvgFontCache(const TSvgFontCache&) = delete;
+    TSvgFontCache& operator=(const TSvgFontCache&) = delete;
+
+    struct TState;
+    TState& State() { return *FState; }
+
+private:
+    std::unique_ptr<TState> FState;
+};
+
+struct TSvgTextOutlines {
+    TSvgCurve Outlines;
+    // Characters neither the span's font nor DejaVu Sans has a glyph for,
+    // each once, in order of appearance. They are left out of the outlines
+    // and advance the pen as the font's missing-glyph box would.
+    std::vector<char32_t> MissingCharacters;
+    // Family lists of shown spans none of whose families is installed, each
+    // once, in order: those spans were measured in DejaVu Sans instead.
+    std::vector<std::string> SubstitutedFamilies;
+};
+
+// The glyph outlines of every span in document coordinates. TrueType
+// quadratics are raised to cubics, CFF cubics kept. Fonts come from each
+// span's family list (first installed family wins), else DejaVu Sans, bold
+// from weight 600; a character the font lacks is looked up in DejaVu Sans.
+// Throws ESvgError "Metin eğriye dönüştürülemedi: <reason>" when a font
+// cannot be had or the text is not valid UTF-8 or too long.
+TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Fonts);
+
+// The same with fonts of its own, and strict: a character without a glyph
+// fails the conversion, naming the character.
+TSvgCurve ConvertTextToCurves(const TSvgText& Text);
+
+// "“😀” (U+1F600)": a character as messages name it.
+std::string SvgCharacterName(char32_t Code);
+
+// The font file a family list and weight resolve to, as the conversion
+// picks it; for diagnostics and tests.
+std::string ResolveSvgFontFile(const std::string& FamilyList, std::int32_t Weight);
+
+} // namespace kandilor
