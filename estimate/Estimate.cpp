@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "estimate/InputTexts.h"
 #include "estimate/NumberText.h"
 #include "estimate/PowerSupply.h"
 
@@ -138,18 +139,18 @@ TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result
     e.Letters = Result.Letters;
 
     // Read as the recalculation reads them.
-    double consumption = 0;
-    e.HasConsumption = TryReadNumber(Inputs.WattsText, consumption) && consumption > 0;
-    if (e.HasConsumption)
-        e.Consumption = consumption;
-    double voltage = 0;
-    double reserve = 0;
-    e.HasPowerInputs = e.HasConsumption && TryReadNumber(Inputs.VoltageText, voltage) &&
-                       voltage > 0 && TryReadNumber(Inputs.ReserveText, reserve) && reserve >= 0;
+    const TProductValues product =
+        ReadProductValues(Inputs.VoltageText, Inputs.WattsText, Inputs.ReserveText);
+    e.HasConsumption = product.HasConsumption;
+    e.Consumption = product.Consumption;
+    e.HasPowerInputs = product.Complete();
     if (!e.HasPowerInputs)
         return e;
-    e.Voltage = voltage;
-    e.Reserve = reserve;
+    e.Voltage = product.Voltage;
+    e.Reserve = product.Reserve;
+    const double consumption = product.Consumption;
+    const double voltage = product.Voltage;
+    const double reserve = product.Reserve;
 
     const double quantity =
         Inputs.Mode == lmModule ? static_cast<double>(Result.Layout.Modules) : Result.Layout.Meters;

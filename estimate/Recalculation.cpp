@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "estimate/InputTexts.h"
 #include "estimate/NumberText.h"
 #include "estimate/PowerSupply.h"
 
@@ -132,24 +133,22 @@ void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuil
     if (!(quantity > 0))
         return;
 
-    double voltage = 0;
-    double consumption = 0;
-    double reserve = 0;
-    if (!TryReadNumber(Inputs.VoltageText, voltage) || !(voltage > 0) ||
-        !TryReadNumber(Inputs.WattsText, consumption) || !(consumption > 0) ||
-        !TryReadNumber(Inputs.ReserveText, reserve) || !(reserve >= 0)) {
+    const TProductValues product =
+        ReadProductValues(Inputs.VoltageText, Inputs.WattsText, Inputs.ReserveText);
+    if (!product.Complete()) {
         Result.PowerText = kPowerInputsMissing;
         return;
     }
 
     const std::optional<TPowerSupply> supply =
-        SizePowerSupply(quantity, consumption, reserve, voltage);
+        SizePowerSupply(quantity, product.Consumption, product.Reserve, product.Voltage);
     if (!supply) {
         Result.PowerText = kPowerOutOfLimitsMessage;
         return;
     }
-    Result.PowerText = FormatText(
-        kPowerPattern, {supply->Load, voltage, supply->Current, supply->Rating}, separator);
+    Result.PowerText =
+        FormatText(kPowerPattern, {supply->Load, product.Voltage, supply->Current, supply->Rating},
+                   separator);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // cairo's, where the build has cairo (the Linux one).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace kandilor {
 
 enum class TSheetFormat : std::uint8_t { Pdf, Png };
+
+// The format a file name asks for: .pdf or .png, in any case.
+std::optional<TSheetFormat> SheetFormatOf(std::string_view FileName);
 
 // A number on a letter, at a point of the preview box in pixels.
 struct TSheetLabel {

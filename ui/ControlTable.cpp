@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
 
 namespace kandilor {
@@ -152,8 +153,8 @@ std::vector<TControlSpec> BuildControls() {
         TiedLabel("ModulePitchLabel", {18, 132, 103, 15}, "Modül aralığı (mm)", "ModulePitchEdit"));
     c.push_back(
         TiedLabel("RowPitchLabel", {151, 132, 87, 15}, "Sıra aralığı (mm)", "RowPitchEdit"));
-    c.push_back(Edit("ModulePitchEdit", {18, 153, 119, 25}, "100", 1));
-    c.push_back(Edit("RowPitchEdit", {151, 153, 122, 25}, "100", 2));
+    c.push_back(Edit("ModulePitchEdit", {18, 153, 119, 25}, kStartModulePitch, 1));
+    c.push_back(Edit("RowPitchEdit", {151, 153, 122, 25}, kStartRowPitch, 2));
     TControlSpec pitchHelp =
         FixedLabel("PitchHelpLabel", "SettingsPanel", {18, 194, 253, 46},
                    "Yerleşim aralıkları örnektir. Harf derinliğine ve LED ürününe göre ayarlayın.",
@@ -164,12 +165,12 @@ std::vector<TControlSpec> BuildControls() {
                       kSectionFont, kWhite));
     c.push_back(TiedLabel("VoltageLabel", {18, 296, 98, 15}, "Ürün voltajı (V DC)", "VoltageEdit"));
     c.push_back(TiedLabel("WattsLabel", {151, 296, 93, 15}, "Tüketim (W/adet)", "WattsEdit"));
-    TControlSpec voltage = Edit("VoltageEdit", {18, 317, 119, 25}, "", 3);
+    TControlSpec voltage = Edit("VoltageEdit", {18, 317, 119, 25}, kStartVoltage, 3);
     voltage.TextHint = "Örn. 12";
     c.push_back(voltage);
-    c.push_back(Edit("WattsEdit", {151, 317, 122, 25}, "", 4));
+    c.push_back(Edit("WattsEdit", {151, 317, 122, 25}, kStartWatts, 4));
     c.push_back(TiedLabel("ReserveLabel", {18, 360, 90, 15}, "Kapasite payı (%)", "ReserveEdit"));
-    c.push_back(Edit("ReserveEdit", {18, 381, 119, 25}, "20", 5));
+    c.push_back(Edit("ReserveEdit", {18, 381, 119, 25}, kStartReserve, 5));
     TControlSpec powerHelp =
         FixedLabel("PowerHelpLabel", "SettingsPanel", {18, 425, 253, 55},
                    "Sabit voltajlı LED’in etiketindeki voltaj ve tüketim değerlerini girin.",

@@ -13,6 +13,7 @@
 #include "preview/PreviewSvg.h"
 #include "app/cli/ReportFile.h"
 #include "estimate/Estimate.h"
+#include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
 #include "preview/PreviewPlan.h"
 #include "estimate/Recalculation.h"
@@ -23,39 +24,6 @@ namespace {
 
 constexpr const char* kVersion = "kandilor-cli " KANDILOR_VERSION;
 constexpr const char* kWindowFont = "Segoe UI";
-
-// The settings column as the window starts: profile 0 and its texts.
-struct TInputTexts {
-    int Profile = 0;
-    std::string ModulePitch = "100";
-    std::string RowPitch = "100";
-    std::string Voltage;
-    std::string Watts;
-    std::string Reserve = "20";
-};
-
-void ChooseProfile(TInputTexts& texts, int index) {
-    texts.Profile = index;
-    for (const TInputWrite& write : ProfileChangeWrites(index)) {
-        switch (write.Edit) {
-        case TInputEdit::ModulePitch:
-            texts.ModulePitch = write.Text;
-            break;
-        case TInputEdit::RowPitch:
-            texts.RowPitch = write.Text;
-            break;
-        case TInputEdit::Voltage:
-            texts.Voltage = write.Text;
-            break;
-        case TInputEdit::Watts:
-            texts.Watts = write.Text;
-            break;
-        case TInputEdit::Reserve:
-            texts.Reserve = write.Text;
-            break;
-        }
-    }
-}
 
 const char* PlanCutName(TPlanCut cut) {
     switch (cut) {
@@ -403,21 +371,11 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         return kCliOk;
     }
 
-    // An output that is the drawing itself would destroy it: refused before
-    // anything is read or written.
-    if (options.PreviewFile && options.Drawing &&
-        IsSameFile(PathFromUtf8(*options.Drawing), PathFromUtf8(*options.PreviewFile))) {
-        WriteCliError(Err, "--preview " + *options.PreviewFile +
-                               " would overwrite the drawing being read");
+    // Every output is checked before anything is read or written.
+    if (RefuseOutputs(options, Err) != kCliOk)
         return kCliUsageError;
-    }
-    if (options.PreviewFile &&
-        RefuseOutputName("--preview", *options.PreviewFile, Err) != kCliOk)
-        return kCliUsageError;
-    if (const int refused = RefuseReportFile(options, Err); refused != kCliOk)
-        return refused;
 
-    TInputTexts texts;
+    TInputTexts texts = StartInputTexts();
     if (options.Profile)
         ChooseProfile(texts, *options.Profile);
     if (options.ModulePitchText)

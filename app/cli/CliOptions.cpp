@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "app/cli/CliSupplyRatings.h"
-#include "app/cli/ReportFile.h"
 #include "estimate/LedProfiles.h"
 #include "estimate/NumberText.h"
 
@@ -164,10 +163,12 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
         } else if (arg == "--report") {
             if (!fileName(o.ReportFile))
                 return result;
-            if (!SheetFormatOf(*o.ReportFile)) {
+            const std::optional<TSheetFormat> format = SheetFormatOf(*o.ReportFile);
+            if (!format) {
                 result.Error = "--report takes FILE.pdf or FILE.png";
                 return result;
             }
+            o.ReportFormat = *format;
         } else if (arg.size() > 1 && arg[0] == '-') {
             result.Error = "unknown option " + arg;
             return result;

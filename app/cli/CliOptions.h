@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "preview/EstimateSheet.h"
+
 namespace kandilor {
 
 struct TCliOptions {
@@ -25,6 +27,7 @@ struct TCliOptions {
     std::int32_t PreviewWidth = 667; // the preview box at the window's start size
     std::int32_t PreviewHeight = 317;
     std::optional<std::string> ReportFile; // the estimate sheet, .pdf or .png
+    TSheetFormat ReportFormat = TSheetFormat::Pdf; // as ReportFile's name asks
     bool Help = false;
     bool Version = false;
     std::optional<std::string> Drawing; // an SVG file; none reads the live selection

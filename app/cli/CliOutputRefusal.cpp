@@ -4,8 +4,47 @@
 #include "app/cli/CliMessage.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
+#include "preview/EstimateSheet.h"
+
+#include <vector>
 
 namespace kandilor {
+
+int RefuseOutputs(const TCliOptions& Options, std::ostream& Err) {
+    struct TOutput {
+        std::string_view Option;
+        const std::string* Name;
+    };
+    std::vector<TOutput> outputs;
+    if (Options.PreviewFile)
+        outputs.push_back({"--preview", &*Options.PreviewFile});
+    if (Options.ReportFile)
+        outputs.push_back({"--report", &*Options.ReportFile});
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const std::string named = std::string(outputs[i].Option) + ' ' + *outputs[i].Name;
+        const std::filesystem::path path = PathFromUtf8(*outputs[i].Name);
+        if (outputs[i].Option == "--report" && !SheetRenderingAvailable()) {
+            WriteCliError(Err, "--report is not available in this build: it was built without "
+                               "cairo, which draws the sheet");
+            return kCliUsageError;
+        }
+        // An output that is the drawing itself would destroy it.
+        if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), path)) {
+            WriteCliError(Err, named + " would overwrite the drawing being read");
+            return kCliUsageError;
+        }
+        for (std::size_t earlier = 0; earlier < i; ++earlier) {
+            if (SameOutput(PathFromUtf8(*outputs[earlier].Name), path)) {
+                WriteCliError(Err, named + " is the " + std::string(outputs[earlier].Option) +
+                                       " file too");
+                return kCliUsageError;
+            }
+        }
+        if (RefuseOutputName(outputs[i].Option, *outputs[i].Name, Err) != kCliOk)
+            return kCliUsageError;
+    }
+    return kCliOk;
+}
 
 int RefuseOutputName(std::string_view Option, const std::string& Name, std::ostream& Err) {
     const TOutputLookup lookup = LookUpOutput(PathFromUtf8(Name));

@@ -45,6 +45,21 @@ private:
 
 } // namespace
 
+bool SameOutput(const std::filesystem::path& A, const std::filesystem::path& B) {
+    if (IsSameFile(A, B))
+        return true;
+    // Made absolute first: a relative name with nothing of it on disk
+    // stays relative in weakly_canonical, and "x.pdf" would not meet
+    // "./x.pdf".
+    std::error_code errorA;
+    std::error_code errorB;
+    const std::filesystem::path a =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(A, errorA), errorA);
+    const std::filesystem::path b =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(B, errorB), errorB);
+    return !errorA && !errorB && a == b;
+}
+
 bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B) {
     std::error_code error;
     const bool same = std::filesystem::equivalent(A, B, error);

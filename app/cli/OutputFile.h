@@ -26,6 +26,10 @@ public:
 // not exist yet is no existing file.
 bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B);
 
+// Whether two output names would end in the same file: an existing file
+// reached both ways, or one path not written yet spelt two ways.
+bool SameOutput(const std::filesystem::path& A, const std::filesystem::path& B);
+
 // Whether File may be replaced by an output: it does not exist yet, or it
 // is a regular file (through links). A device, pipe or folder never is:
 // renaming over /dev/null would replace the system's own.

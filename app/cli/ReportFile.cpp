@@ -18,36 +18,6 @@ namespace {
 
 constexpr const char* kSheetFont = "DejaVu Sans";
 
-bool EndsWithNoCase(std::string_view Text, std::string_view Ending) {
-    if (Text.size() < Ending.size())
-        return false;
-    const std::string_view tail = Text.substr(Text.size() - Ending.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c =
-            tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
-        if (c != Ending[i])
-            return false;
-    }
-    return true;
-}
-
-// Two output names that would end in the same file: an existing file
-// reached both ways, or one path not written yet spelt two ways.
-bool SameOutput(const std::filesystem::path& A, const std::filesystem::path& B) {
-    if (IsSameFile(A, B))
-        return true;
-    // Made absolute first: a relative name with nothing of it on disk
-    // stays relative in weakly_canonical, and "x.pdf" would not meet
-    // "./x.pdf".
-    std::error_code errorA;
-    std::error_code errorB;
-    const std::filesystem::path a =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(A, errorA), errorA);
-    const std::filesystem::path b =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(B, errorB), errorB);
-    return !errorA && !errorB && a == b;
-}
-
 TSheetTable SheetTable(TTextTable Rows, bool HasTotals, std::string RowNoun) {
     TSheetTable table;
     table.Rows = std::move(Rows);
@@ -57,35 +27,6 @@ TSheetTable SheetTable(TTextTable Rows, bool HasTotals, std::string RowNoun) {
 }
 
 } // namespace
-
-std::optional<TSheetFormat> SheetFormatOf(std::string_view FileName) {
-    if (EndsWithNoCase(FileName, ".pdf"))
-        return TSheetFormat::Pdf;
-    if (EndsWithNoCase(FileName, ".png"))
-        return TSheetFormat::Png;
-    return std::nullopt;
-}
-
-int RefuseReportFile(const TCliOptions& Options, std::ostream& Err) {
-    if (!Options.ReportFile)
-        return kCliOk;
-    const std::string& name = *Options.ReportFile;
-    if (!SheetRenderingAvailable()) {
-        WriteCliError(Err, "--report is not available in this build: it was built without "
-                           "cairo, which draws the sheet");
-        return kCliUsageError;
-    }
-    const std::filesystem::path report = PathFromUtf8(name);
-    if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), report)) {
-        WriteCliError(Err, "--report " + name + " would overwrite the drawing being read");
-        return kCliUsageError;
-    }
-    if (Options.PreviewFile && SameOutput(PathFromUtf8(*Options.PreviewFile), report)) {
-        WriteCliError(Err, "--report " + name + " is the --preview file too");
-        return kCliUsageError;
-    }
-    return RefuseOutputName("--report", name, Err);
-}
 
 std::string DateText(int Day, int Month, int Year) {
     char text[40]; // room for any int, which the compiler cannot rule out
@@ -164,10 +105,7 @@ int WriteReportFile(const TCliOptions& Options, const TCliPlatform& Platform,
         const std::string date = Platform.Today ? Platform.Today() : LocalDateText();
         const TSheetContent content =
             SheetContentOf(Selection, Result, Estimate, DecimalSeparator, date);
-        const std::optional<TSheetFormat> format = SheetFormatOf(name);
-        if (!format)
-            throw EOutputFileError(name + ": neither .pdf nor .png");
-        WriteOutputFile(PathFromUtf8(name), RenderSheet(content, *format));
+        WriteOutputFile(PathFromUtf8(name), RenderSheet(content, Options.ReportFormat));
     } catch (const std::exception& error) {
         // The sheet's drawing failing (out of memory) is a failed output as
         // much as the disk refusing it.

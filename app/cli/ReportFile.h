@@ -1,9 +1,7 @@
 #pragma once
 // kandilor-cli --report FILE.pdf|FILE.png: the estimate sheet written beside
-// the texts, under the same rules as every output file: refused before
-// anything is read when it would replace the drawing, the preview file, or
-// anything RefuseOutputName refuses (not a regular file, read-only, a link to
-// nothing, a name the system cannot look up); never written after a failed
+// the texts, under the rules of every output file (checked before reading by
+// RefuseOutputs, written whole by WriteOutputFile), never after a failed
 // read.
 
 #include <iosfwd>
@@ -11,20 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/cli/Cli.h"
+#include "app/cli/CliPlatform.h"
 #include "app/cli/CliOptions.h"
 #include "preview/EstimateSheet.h"
 #include "estimate/Estimate.h"
 #include "estimate/Recalculation.h"
 
 namespace kandilor {
-
-// The format a file name asks for: .pdf or .png, in any case.
-std::optional<TSheetFormat> SheetFormatOf(std::string_view FileName);
-
-// kCliOk, or kCliUsageError after saying on Err why the report file is
-// refused (or that this build cannot draw the sheet).
-int RefuseReportFile(const TCliOptions& Options, std::ostream& Err);
 
 // "16.12.2026".
 std::string DateText(int Day, int Month, int Year);
