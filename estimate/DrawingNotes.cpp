@@ -10,8 +10,10 @@ namespace kandilor {
 
 namespace {
 
-std::string Number(std::size_t index, std::string_view separator) {
-    return FormatGroupedInteger(static_cast<std::int64_t>(index + 1), separator);
+// Letters are named by their number in the letter table, as it prints it:
+// an identifier, never grouped, so "1002" cannot mix with the list's commas.
+std::string Number(std::size_t index) {
+    return FormatInteger(static_cast<std::int64_t>(index + 1));
 }
 
 // "a, b, c" with at most kMaxNamedInNote of them, then how many more.
@@ -28,17 +30,17 @@ std::string List(const std::vector<std::string>& items, std::string_view separat
 }
 
 // Item numbers, runs of three or more consecutive ones as "8–17".
-std::vector<std::string> Numbers(const std::vector<std::size_t>& items, std::string_view separator) {
+std::vector<std::string> Numbers(const std::vector<std::size_t>& items) {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < items.size();) {
         std::size_t end = i + 1;
         while (end < items.size() && items[end] == items[end - 1] + 1)
             ++end;
         if (end - i >= 3) {
-            texts.push_back(Number(items[i], separator) + "–" + Number(items[end - 1], separator));
+            texts.push_back(Number(items[i]) + "–" + Number(items[end - 1]));
         } else {
             for (std::size_t k = i; k < end; ++k)
-                texts.push_back(Number(items[k], separator));
+                texts.push_back(Number(items[k]));
         }
         i = end;
     }
@@ -51,19 +53,19 @@ std::string Size(const TBoundsMm& box, std::string_view separator) {
 }
 
 // "text #baslik, satır 12".
-std::string Place(const TFontSubstitution& font, std::string_view separator) {
-    std::string text = font.Element;
-    if (!font.Id.empty())
-        text += " #" + font.Id;
-    if (font.Line != 0)
-        text += ", satır " + FormatGroupedInteger(static_cast<std::int64_t>(font.Line), separator);
+std::string Place(const std::string& Element, const std::string& Id, std::size_t Line) {
+    std::string text = Element;
+    if (!Id.empty())
+        text += " #" + Id;
+    if (Line != 0)
+        text += ", satır " + FormatInteger(static_cast<std::int64_t>(Line));
     return text;
 }
 
 } // namespace
 
 std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode Mode,
-                                          const std::vector<TFontSubstitution>& Fonts,
+                                          const TImportNotes& Import,
                                           std::string_view DecimalSeparator) {
     std::vector<std::string> notes;
     const std::string_view sep = DecimalSeparator;
@@ -78,8 +80,8 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
                 if (std::find(holes.begin(), holes.end(), copy.Copy) == holes.end())
                     holes.push_back(copy.Copy);
             } else {
-                copies.push_back(item + Number(copy.Copy, sep) + " = " + item +
-                                 Number(copy.Original, sep));
+                copies.push_back(item + Number(copy.Copy) + " = " + item +
+                                 Number(copy.Original));
             }
         }
         if (!copies.empty())
@@ -88,7 +90,7 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
                             "; fazlasını CorelDRAW’da silin.");
         std::sort(holes.begin(), holes.end());
         if (!holes.empty())
-            notes.push_back("İç boşluğu iki kez çizilmiş harf: " + List(Numbers(holes, sep), sep) +
+            notes.push_back("İç boşluğu iki kez çizilmiş harf: " + List(Numbers(holes), sep) +
                             ". Boşluğa da LED yerleşti; fazla kopyayı CorelDRAW’da silin.");
         if (!f.Overlaps.empty()) {
             // Grouped by the first letter: "1 ile 8–17, 19; 4 ile 5".
@@ -99,8 +101,8 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
                 for (; end < f.Overlaps.size() && f.Overlaps[end].First == f.Overlaps[i].First;
                      ++end)
                     others.push_back(f.Overlaps[end].Second);
-                groups.push_back(Number(f.Overlaps[i].First, sep) + " ile " +
-                                 List(Numbers(others, sep), sep));
+                groups.push_back(Number(f.Overlaps[i].First) + " ile " +
+                                 List(Numbers(others), sep));
                 i = end;
             }
             std::string listed;
@@ -119,7 +121,7 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
             std::vector<std::string> thin;
             for (std::size_t l : f.Hairlines)
                 if (l < Result.Letters.size())
-                    thin.push_back(Number(l, sep) + " (" + Size(Result.Letters[l].Bounds, sep) + ")");
+                    thin.push_back(Number(l) + " (" + Size(Result.Letters[l].Bounds, sep) + ")");
             notes.push_back((thin.size() == 1 ? "Çok ince harf: " : "Çok ince harfler: ") +
                             List(thin, sep) +
                             ". İçine LED sığmaz ama sayıldı; çizim hatasıysa CorelDRAW’da silin.");
@@ -131,17 +133,44 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
     // One note per family list asked for, naming where it was asked.
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> fonts;
     std::vector<std::pair<std::string, std::string>> order;
-    for (const TFontSubstitution& font : Fonts) {
+    for (const TFontSubstitution& font : Import.Fonts) {
         const auto key = std::make_pair(font.Requested, font.Used);
         auto [entry, added] = fonts.try_emplace(key);
         if (added)
             order.push_back(key);
-        entry->second.push_back(Place(font, sep));
+        entry->second.push_back(Place(font.Element, font.Id, font.Line));
     }
     for (const auto& key : order)
         notes.push_back("Yazı tipi yüklü değil: “" + key.first + "” yerine " + key.second +
                         " ile ölçüldü (" + List(fonts[key], sep) +
                         "). Yazı tipini kurun ya da metni CorelDRAW’da eğriye dönüştürün.");
+    // One note for every feature left out, its places grouped by feature.
+    if (!Import.Ignored.empty()) {
+        std::vector<std::string> kinds;
+        std::map<std::string, std::vector<std::string>> places;
+        for (const TIgnoredFeature& ignored : Import.Ignored) {
+            auto [entry, added] = places.try_emplace(ignored.Feature);
+            if (added)
+                kinds.push_back(ignored.Feature);
+            entry->second.push_back(Place(ignored.Element, ignored.Id, ignored.Line));
+        }
+        std::vector<std::string> features;
+        for (const std::string& feature : kinds) {
+            std::string listed;
+            const std::vector<std::string>& at = places[feature];
+            for (std::size_t i = 0; i < at.size() && i < kMaxNamedInNote; ++i)
+                listed += (i == 0 ? "" : "; ") + at[i];
+            if (at.size() > kMaxNamedInNote)
+                listed += "; … ve " +
+                          FormatGroupedInteger(static_cast<std::int64_t>(at.size() - kMaxNamedInNote),
+                                               sep) +
+                          " yer daha";
+            features.push_back(feature + " (" + listed + ")");
+        }
+        notes.push_back("Yok sayılan çizim özelliği: " + List(features, sep) +
+                        ". Bu kısımlar o özellik olmadan ölçüldü; CorelDRAW’daki çizim farklı "
+                        "olabilir.");
+    }
     return notes;
 }
 

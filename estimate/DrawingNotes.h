@@ -15,11 +15,11 @@
 
 namespace kandilor {
 
-// A text of the drawing measured in a font it did not ask for: none of the
-// families it names is installed (only the command line's SVG import can
+// A text of the drawing measured in a font it did not ask for: the first
+// family it names is not installed (only the command line's SVG import can
 // tell; CorelDRAW converts text with its own fonts).
 struct TFontSubstitution {
-    std::string Requested; // the family list as written
+    std::string Requested; // the family the text names first
     std::string Used;      // the family the text was measured in
     std::string Element;   // the SVG element
     std::string Id;
@@ -27,11 +27,29 @@ struct TFontSubstitution {
     friend bool operator==(const TFontSubstitution&, const TFontSubstitution&) = default;
 };
 
+// Something of a drawing file the import measured without (a clip-path, a
+// text's letter spacing, a style rule for text it could not read).
+struct TIgnoredFeature {
+    std::string Feature;
+    std::string Element;
+    std::string Id;
+    std::size_t Line = 0;
+    friend bool operator==(const TIgnoredFeature&, const TIgnoredFeature&) = default;
+};
+
+// What a drawing file's import measured otherwise than the file asks; none
+// for a CorelDRAW selection.
+struct TImportNotes {
+    std::vector<TFontSubstitution> Fonts;
+    std::vector<TIgnoredFeature> Ignored;
+};
+
 // One sentence per kind of finding, in the order copies, holes drawn twice,
-// crossing letters, hairlines, the search stopped short, fonts. Items are
-// numbered as the letter table numbers them. Empty without a layout.
+// letters over each other, hairlines, the search stopped short, fonts,
+// ignored features. Items are numbered as the letter table numbers them.
+// Findings need a layout; the import's notes stand without one.
 std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode Mode,
-                                          const std::vector<TFontSubstitution>& Fonts,
+                                          const TImportNotes& Import,
                                           std::string_view DecimalSeparator);
 
 // Items named in one note at most; the rest are counted ("… ve 12 tane daha").

@@ -130,10 +130,10 @@ std::string Tabbed(const TTextTable& table) {
 
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
                         const std::vector<double>& Ratings,
-                        const std::vector<TFontSubstitution>& Fonts) {
+                        const TImportNotes& Import) {
     TEstimate e;
     e.Mode = Inputs.Mode;
-    e.Notes = DrawingNoteTexts(Result, Inputs.Mode, Fonts, Inputs.DecimalSeparator);
+    e.Notes = DrawingNoteTexts(Result, Inputs.Mode, Import, Inputs.DecimalSeparator);
     if (!Result.HasLayout)
         return e;
     e.Letters = Result.Letters;

@@ -39,10 +39,10 @@ struct TEstimate {
 
 // The estimate of one recalculation. Ratings as NormalizeSupplyRatings
 // returns them. Without a layout there are no letters and no plan. Fonts:
-// the texts an SVG import measured in another font.
+// what an SVG import measured otherwise than the file asks.
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
                         const std::vector<double>& Ratings,
-                        const std::vector<TFontSubstitution>& Fonts = {});
+                        const TImportNotes& Import = {});
 
 // Rows of cells: the header, one row per letter, the totals row (the
 // window's quantity). Numbers use the decimal separator given.

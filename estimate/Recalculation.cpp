@@ -104,7 +104,8 @@ void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuil
     Result.HasLayout = true;
     const TLedLayout& layout = Result.Layout;
     if (!Build)
-        Result.Findings = FindLetterFindings(selection.Drawing, Inputs.Mode, Result.Letters);
+        Result.Findings =
+            FindLetterFindings(selection.Drawing, Inputs.Mode, Result.Layout, Result.Letters);
 
     double quantity = 0;
     if (Inputs.Mode == lmModule) {

@@ -51,4 +51,16 @@ std::string ValidUtf8(std::string_view Text) {
     return text;
 }
 
+char32_t Utf8CodePoint(std::string_view Sequence) {
+    if (Sequence.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(Sequence[0]);
+    const std::size_t length = Sequence.size();
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu
+                                                                                  : lead & 0x07u;
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(Sequence[k]) & 0x3Fu);
+    return code;
+}
+
 } // namespace kandilor

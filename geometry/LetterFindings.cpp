@@ -1,8 +1,8 @@
-// Stacked copies, crossing letters and hairlines. Each search meets only
-// outlines that can match: copies through a grid of their boxes' corners,
-// overlaps through a sweep over the letters' boxes, and all of it within one
-// work budget, so a drawing of a hundred thousand outlines piled on one spot
-// still ends in a moment (said as incomplete).
+// Stacked copies, letters laid over each other and hairlines. Each search
+// meets only outlines that can match: copies through a grid of their boxes'
+// corners, overlaps through a sweep over the letters' boxes, and all of it
+// within one work budget, so a drawing of a hundred thousand outlines piled
+// on one spot still ends in a moment (said as incomplete).
 
 #include "geometry/LetterFindings.h"
 
@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 
@@ -21,15 +23,15 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 // Point comparisons, edge tests and crossings computed, over the whole search.
 constexpr std::size_t kWorkBudget = 20'000'000;
-// Outlines with nearly the same corner compared with one new outline; beyond
+// Outlines with nearly the same box compared with one new outline; beyond
 // this the pile is pathological and the search says it is incomplete.
 constexpr std::size_t kMaxCandidatesPerOutline = 64;
-// Start positions tried when comparing two closed outlines: more points at
-// the first point's place make an outline degenerate.
+// Start positions tried when comparing two closed outlines point by point:
+// more points at the first point's place make an outline degenerate.
 constexpr std::size_t kMaxStartTries = 16;
-// Rows through the shared box of two letters on which their areas are
-// compared.
-constexpr int kOverlapRows = 32;
+// Letters with more edges than this get an index of their edges by height,
+// so that the rows of other letters meet only the edges near them.
+constexpr std::size_t kIndexedEdges = 256;
 
 class TBudget {
 public:
@@ -93,8 +95,8 @@ bool SameBox(const TBoundsMm& a, const TBoundsMm& b) {
 }
 
 // Whether B walks through A's points, from any start for closed outlines,
-// forwards or backwards.
-bool SameOutline(const TContour& a, const TContour& b, std::size_t n, TBudget& budget) {
+// forwards or backwards: a copy pasted in place.
+bool SamePoints(const TContour& a, const TContour& b, std::size_t n, TBudget& budget) {
     const std::vector<TPointMm>& p = a.Points;
     const std::vector<TPointMm>& q = b.Points;
     auto walks = [&](std::size_t start, bool forward) {
@@ -123,6 +125,131 @@ bool SameOutline(const TContour& a, const TContour& b, std::size_t n, TBudget& b
     return false;
 }
 
+double SegmentDistance(const TPointMm& p, const TPointMm& a, const TPointMm& b) {
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / length : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy));
+}
+
+// The edges of one outline filed in a grid over its box, for "is this point
+// on the outline" asked many times.
+class TOutlineGrid {
+public:
+    TOutlineGrid(const TContour& contour, TBudget& budget) : FContour(contour) {
+        const std::size_t edges = contour.Points.size();
+        FSide = static_cast<std::size_t>(
+            std::clamp(std::sqrt(static_cast<double>(edges)), 1.0, 256.0));
+        FBox = contour.Bounds;
+        FCellWidth = std::max(FBox.Width() / static_cast<double>(FSide), 1e-9);
+        FCellHeight = std::max(FBox.Height() / static_cast<double>(FSide), 1e-9);
+        FCells.resize(FSide * FSide);
+        const std::size_t count = contour.Closed ? edges : edges - 1;
+        for (std::size_t e = 0; e < count; ++e) {
+            const TPointMm& a = contour.Points[e];
+            const TPointMm& b = contour.Points[(e + 1) % edges];
+            const auto [c0, c1] = Columns(std::min(a.X, b.X), std::max(a.X, b.X));
+            const auto [r0, r1] = Rows(std::min(a.Y, b.Y), std::max(a.Y, b.Y));
+            if (!budget.Spend((c1 - c0 + 1) * (r1 - r0 + 1)))
+                return;
+            for (std::size_t r = r0; r <= r1; ++r)
+                for (std::size_t c = c0; c <= c1; ++c)
+                    FCells[r * FSide + c].push_back(static_cast<std::uint32_t>(e));
+        }
+    }
+
+    bool Holds(const TPointMm& p, TBudget& budget) const {
+        const std::size_t edges = FContour.Points.size();
+        const auto [c0, c1] = Columns(p.X - kStackedCopyToleranceMm, p.X + kStackedCopyToleranceMm);
+        const auto [r0, r1] = Rows(p.Y - kStackedCopyToleranceMm, p.Y + kStackedCopyToleranceMm);
+        for (std::size_t r = r0; r <= r1; ++r) {
+            for (std::size_t c = c0; c <= c1; ++c) {
+                const std::vector<std::uint32_t>& cell = FCells[r * FSide + c];
+                if (!budget.Spend(cell.size() + 1))
+                    return false;
+                for (std::uint32_t e : cell)
+                    if (SegmentDistance(p, FContour.Points[e], FContour.Points[(e + 1) % edges]) <=
+                        kStackedCopyToleranceMm)
+                        return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::pair<std::size_t, std::size_t> Span(double from, double to, double origin, double cell) const {
+        const double last = static_cast<double>(FSide - 1);
+        const double a = std::clamp(std::floor((from - origin) / cell), 0.0, last);
+        const double b = std::clamp(std::floor((to - origin) / cell), 0.0, last);
+        return {static_cast<std::size_t>(a), static_cast<std::size_t>(b)};
+    }
+    std::pair<std::size_t, std::size_t> Columns(double from, double to) const {
+        return Span(from, to, FBox.Left, FCellWidth);
+    }
+    std::pair<std::size_t, std::size_t> Rows(double from, double to) const {
+        return Span(from, to, FBox.Bottom, FCellHeight);
+    }
+
+    const TContour& FContour;
+    std::size_t FSide = 1;
+    TBoundsMm FBox;
+    double FCellWidth = 1;
+    double FCellHeight = 1;
+    std::vector<std::vector<std::uint32_t>> FCells;
+};
+
+double Area(const TContour& contour) {
+    long double twice = 0;
+    const TPointMm* previous = &contour.Points.back();
+    for (const TPointMm& current : contour.Points) {
+        twice += static_cast<long double>(previous->X) * current.Y -
+                 static_cast<long double>(current.X) * previous->Y;
+        previous = &current;
+    }
+    return static_cast<double>(std::fabs(twice) / 2);
+}
+
+// One outline as the copy search compares it: its area and length for a
+// quick refusal, its grid of edges made when first needed.
+struct TOutline {
+    std::size_t Shape = 0;
+    std::size_t Contour = 0;
+    double Area = 0;
+    mutable std::unique_ptr<TOutlineGrid> Grid;
+
+    const TOutlineGrid& GridOf(const TContour& contour, TBudget& budget) const {
+        if (!Grid)
+            Grid = std::make_unique<TOutlineGrid>(contour, budget);
+        return *Grid;
+    }
+};
+
+bool Close(double a, double b) {
+    return std::fabs(a - b) <= 0.01 * std::max(std::fabs(a), std::fabs(b)) + 1e-9;
+}
+
+// Whether every point of one outline lies on the other and the other way
+// round, within the tolerance: the same line drawn with other nodes (an
+// extra node on a straight edge, a circle of four curves against one of
+// two). Outlines of other lengths or areas are refused first.
+bool SameLine(const TContour& a, const TOutline& aOutline, const TContour& b,
+              const TOutline& bOutline, TBudget& budget) {
+    if (a.Points.size() < 2 || b.Points.size() < 2 || !Close(a.LengthMm, b.LengthMm) ||
+        (a.Closed && !Close(aOutline.Area, bOutline.Area)))
+        return false;
+    const TOutlineGrid& onA = aOutline.GridOf(a, budget);
+    for (const TPointMm& p : b.Points)
+        if (!onA.Holds(p, budget))
+            return false;
+    const TOutlineGrid& onB = bOutline.GridOf(b, budget);
+    for (const TPointMm& p : a.Points)
+        if (!onB.Holds(p, budget))
+            return false;
+    return !budget.Exhausted();
+}
+
 struct TCellKey {
     std::int64_t X;
     std::int64_t Y;
@@ -137,15 +264,13 @@ struct TCellHash {
 
 // Copies: each outline is compared with the distinct outlines met before it
 // whose lower-left corners lie within a cell or so; a copy of a copy is
-// named after the first one.
+// named after the first one. A counter drawn twice is named only when both
+// are holes of one letter: the holes of a letter pasted twice belong to its
+// copy, which is named already.
 void FindCopies(const TDrawing& drawing, const std::vector<std::vector<TOwner>>& owners,
                 TLedMode mode, TBudget& budget, TLetterFindings& findings) {
     // Cells twice the tolerance: an outline's twin is in its cell or a neighbour.
     constexpr double cell = 4 * kStackedCopyToleranceMm;
-    struct TOutline {
-        std::size_t Shape;
-        std::size_t Contour;
-    };
     std::unordered_map<TCellKey, std::vector<TOutline>, TCellHash> originals;
     for (std::size_t s = 0; s < drawing.size() && !budget.Exhausted(); ++s) {
         for (std::size_t c = 0; c < drawing[s].size(); ++c) {
@@ -160,6 +285,8 @@ void FindCopies(const TDrawing& drawing, const std::vector<std::vector<TOwner>>&
                 continue; // no grid holds it; such drawings have no real copies
             const TCellKey key{static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)};
             const std::size_t n = OutlinePoints(contour);
+            budget.Spend(n);
+            TOutline outline{s, c, contour.Closed ? Area(contour) : 0, nullptr};
             std::size_t compared = 0;
             const TOutline* original = nullptr;
             for (std::int64_t dx = -1; dx <= 1 && !original; ++dx) {
@@ -173,13 +300,14 @@ void FindCopies(const TDrawing& drawing, const std::vector<std::vector<TOwner>>&
                         // hole there, not a second drawing of the letter.
                         if (owners[candidate.Shape][candidate.Contour].Counter != owner.Counter ||
                             other.Closed != contour.Closed ||
-                            !SameBox(other.Bounds, contour.Bounds) || OutlinePoints(other) != n)
+                            !SameBox(other.Bounds, contour.Bounds))
                             continue;
                         if (++compared > kMaxCandidatesPerOutline) {
                             findings.Incomplete = true;
                             break;
                         }
-                        if (SameOutline(contour, other, n, budget)) {
+                        if ((OutlinePoints(other) == n && SamePoints(contour, other, n, budget)) ||
+                            SameLine(contour, outline, other, candidate, budget)) {
                             original = &candidate;
                             break;
                         }
@@ -188,72 +316,129 @@ void FindCopies(const TDrawing& drawing, const std::vector<std::vector<TOwner>>&
             }
             if (budget.Exhausted())
                 return;
-            if (original) {
-                const TOwner first = owners[original->Shape][original->Contour];
+            if (!original) {
+                originals[key].push_back(std::move(outline));
+                continue;
+            }
+            const TOwner first = owners[original->Shape][original->Contour];
+            if (!owner.Counter || owner.Item == first.Item)
                 findings.Copies.push_back(TStackedCopy{owner.Item, first.Item, owner.Counter});
-            } else {
-                originals[key].push_back(TOutline{s, c});
+        }
+    }
+}
+
+// A letter's outline (body and counters) answering what of a row lies
+// inside the letter. Letters of many edges file them by height first.
+class TLetterRows {
+public:
+    TLetterRows(const TShape& shape, const TLedLetter& letter) : FLetter(letter) {
+        auto add = [&](const TContour& contour) {
+            const TPointMm* previous = &contour.Points.back();
+            for (const TPointMm& current : contour.Points) {
+                FEdges.push_back({*previous, current});
+                previous = &current;
+            }
+        };
+        add(shape[letter.Contour]);
+        for (std::size_t c : letter.Counters)
+            add(shape[c]);
+        if (FEdges.size() > kIndexedEdges) {
+            FBands = static_cast<std::size_t>(std::sqrt(static_cast<double>(FEdges.size())));
+            FBandEdges.resize(FBands);
+            for (std::size_t e = 0; e < FEdges.size(); ++e) {
+                const auto [b0, b1] = Bands(std::min(FEdges[e].A.Y, FEdges[e].B.Y),
+                                            std::max(FEdges[e].A.Y, FEdges[e].B.Y));
+                for (std::size_t b = b0; b <= b1; ++b)
+                    FBandEdges[b].push_back(static_cast<std::uint32_t>(e));
             }
         }
     }
-}
 
-// The letter's area on the row at Y: its intervals, sorted, from the body's
-// and counters' crossings paired as the fill pairs them.
-void LetterIntervals(const TShape& shape, const TLedLetter& letter, double y,
-                     std::vector<double>& crossings) {
-    crossings.clear();
-    AddRowCrossings(shape[letter.Contour], crossings, y);
-    for (std::size_t c : letter.Counters)
-        AddRowCrossings(shape[c], crossings, y);
-    std::sort(crossings.begin(), crossings.end());
-    if (crossings.size() % 2 == 1)
-        crossings.pop_back();
-}
-
-// The widest stretch two sets of sorted intervals share.
-double WidestShared(const std::vector<double>& a, const std::vector<double>& b) {
-    double widest = 0;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i + 1 < a.size() && j + 1 < b.size()) {
-        const double from = std::max(a[i], b[j]);
-        const double to = std::min(a[i + 1], b[j + 1]);
-        widest = std::max(widest, to - from);
-        if (a[i + 1] < b[j + 1])
-            i += 2;
-        else
-            j += 2;
+    // The letter's intervals on the row at Y, sorted, paired as the fill
+    // pairs crossings (an end on the row counts as below it).
+    void Intervals(double y, std::vector<double>& crossings, TBudget& budget) const {
+        crossings.clear();
+        const TBoundsMm& box = FLetter.Bounds;
+        if (y < box.Bottom || y >= box.Top)
+            return;
+        auto cross = [&](const TEdge& edge) {
+            if ((edge.A.Y > y) != (edge.B.Y > y)) {
+                const double x = (y - edge.A.Y) * (edge.B.X - edge.A.X) / (edge.B.Y - edge.A.Y) +
+                                 edge.A.X;
+                if (!std::isnan(x))
+                    crossings.push_back(x);
+            }
+        };
+        if (FBands == 0) {
+            budget.Spend(FEdges.size());
+            for (const TEdge& edge : FEdges)
+                cross(edge);
+        } else {
+            const std::vector<std::uint32_t>& band = FBandEdges[Bands(y, y).first];
+            budget.Spend(band.size());
+            for (std::uint32_t e : band)
+                cross(FEdges[e]);
+        }
+        budget.Spend(4 * crossings.size() + 8);
+        std::sort(crossings.begin(), crossings.end());
+        if (crossings.size() % 2 == 1)
+            crossings.pop_back();
     }
-    return widest;
-}
 
-struct TSegment {
-    TPointMm A;
-    TPointMm B;
+    struct TEdge {
+        TPointMm A;
+        TPointMm B;
+    };
+    const std::vector<TEdge>& Edges() const { return FEdges; }
+
+private:
+    std::pair<std::size_t, std::size_t> Bands(double from, double to) const {
+        const TBoundsMm& box = FLetter.Bounds;
+        const double height = std::max(box.Height(), 1e-300);
+        const double last = static_cast<double>(FBands - 1);
+        auto band = [&](double y) {
+            return static_cast<std::size_t>(std::clamp(
+                std::floor((y - box.Bottom) / height * static_cast<double>(FBands)), 0.0, last));
+        };
+        return {band(from), band(to)};
+    }
+
+    const TLedLetter& FLetter;
+    std::vector<TEdge> FEdges;
+    std::size_t FBands = 0;
+    std::vector<std::vector<std::uint32_t>> FBandEdges;
 };
 
-void LetterSegments(const TShape& shape, const TLedLetter& letter, const TBoundsMm& within,
-                    std::vector<TSegment>& segments) {
-    segments.clear();
-    auto add = [&](const TContour& contour) {
-        const TPointMm* previous = &contour.Points.back();
-        for (const TPointMm& current : contour.Points) {
-            if (std::max(previous->X, current.X) >= within.Left &&
-                std::min(previous->X, current.X) <= within.Right &&
-                std::max(previous->Y, current.Y) >= within.Bottom &&
-                std::min(previous->Y, current.Y) <= within.Top)
-                segments.push_back(TSegment{*previous, current});
-            previous = &current;
-        }
-    };
-    add(shape[letter.Contour]);
-    for (std::size_t c : letter.Counters)
-        add(shape[c]);
+// How long the stretch of the row [Left, Right] inside the intervals is.
+double SharedLength(double left, double right, const std::vector<double>& intervals) {
+    double shared = 0;
+    for (std::size_t i = 0; i + 1 < intervals.size(); i += 2)
+        shared += std::max(0.0, std::min(right, intervals[i + 1]) - std::max(left, intervals[i]));
+    return shared;
 }
 
-// Which side of the line through A and B the point lies on: +1, -1, or 0
-// when it lies on the line within a hair of its length.
+// Whether any run of A lies in B's area for at least the material length:
+// LEDs of both letters on the same place.
+bool RunsInside(const TLedLayout& layout, const TLedLetter& a, const TLetterRows& b,
+                const TBoundsMm& bBox, std::vector<double>& scratch, TBudget& budget) {
+    double y = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t r = a.FirstRun; r < a.FirstRun + a.RunCount && r < layout.Runs.size(); ++r) {
+        const TLedRun& run = layout.Runs[r];
+        if (run.Y < bBox.Bottom || run.Y >= bBox.Top || run.Right <= bBox.Left ||
+            run.Left >= bBox.Right)
+            continue;
+        if (!(run.Y == y)) {
+            y = run.Y;
+            b.Intervals(y, scratch, budget);
+        }
+        if (budget.Exhausted())
+            return false;
+        if (SharedLength(run.Left, run.Right, scratch) >= kMaterialOverlapMm)
+            return true;
+    }
+    return false;
+}
+
 int Side(const TPointMm& a, const TPointMm& b, const TPointMm& p) {
     const double dx = b.X - a.X;
     const double dy = b.Y - a.Y;
@@ -262,119 +447,45 @@ int Side(const TPointMm& a, const TPointMm& b, const TPointMm& p) {
     return cross > hair ? 1 : cross < -hair ? -1 : 0;
 }
 
-bool Cross(const TSegment& s, const TSegment& t) {
-    return Side(s.A, s.B, t.A) * Side(s.A, s.B, t.B) < 0 &&
-           Side(t.A, t.B, s.A) * Side(t.A, t.B, s.B) < 0;
-}
-
-// Whether any edge of one set crosses an edge of the other, properly: a
-// touch, a shared edge or an outline on top of another is no crossing.
-// Edges are met through a grid over the shared box.
-bool AnyCrossing(const std::vector<TSegment>& a, const std::vector<TSegment>& b,
-                 const TBoundsMm& box, TBudget& budget) {
-    if (a.empty() || b.empty())
-        return false;
-    if (a.size() * b.size() <= 4096) {
-        if (!budget.Spend(a.size() * b.size()))
+// Whether an edge of one letter properly crosses an edge of the other: a
+// touch or a shared edge is no crossing.
+bool OutlinesCross(const TLetterRows& a, const TLetterRows& b, TBudget& budget) {
+    for (const auto& s : a.Edges()) {
+        if (!budget.Spend(b.Edges().size()))
             return false;
-        for (const TSegment& s : a)
-            for (const TSegment& t : b)
-                if (Cross(s, t))
-                    return true;
-        return false;
-    }
-    const auto side = static_cast<std::size_t>(
-        std::clamp(std::sqrt(static_cast<double>(a.size() + b.size())), 1.0, 512.0));
-    const double width = std::max(box.Width(), 1e-9);
-    const double height = std::max(box.Height(), 1e-9);
-    auto column = [&](double x) {
-        const double c = std::floor((x - box.Left) / width * static_cast<double>(side));
-        return static_cast<std::size_t>(std::clamp(c, 0.0, static_cast<double>(side - 1)));
-    };
-    auto row = [&](double y) {
-        const double r = std::floor((y - box.Bottom) / height * static_cast<double>(side));
-        return static_cast<std::size_t>(std::clamp(r, 0.0, static_cast<double>(side - 1)));
-    };
-    std::vector<std::vector<std::uint32_t>> cells(side * side);
-    for (std::size_t k = 0; k < b.size(); ++k) {
-        const TSegment& t = b[k];
-        const std::size_t c0 = column(std::min(t.A.X, t.B.X));
-        const std::size_t c1 = column(std::max(t.A.X, t.B.X));
-        const std::size_t r0 = row(std::min(t.A.Y, t.B.Y));
-        const std::size_t r1 = row(std::max(t.A.Y, t.B.Y));
-        if (!budget.Spend((c1 - c0 + 1) * (r1 - r0 + 1)))
-            return false;
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                cells[r * side + c].push_back(static_cast<std::uint32_t>(k));
-    }
-    for (const TSegment& s : a) {
-        const std::size_t c0 = column(std::min(s.A.X, s.B.X));
-        const std::size_t c1 = column(std::max(s.A.X, s.B.X));
-        const std::size_t r0 = row(std::min(s.A.Y, s.B.Y));
-        const std::size_t r1 = row(std::max(s.A.Y, s.B.Y));
-        for (std::size_t r = r0; r <= r1; ++r) {
-            for (std::size_t c = c0; c <= c1; ++c) {
-                const std::vector<std::uint32_t>& cellEdges = cells[r * side + c];
-                if (!budget.Spend(cellEdges.size() + 1))
-                    return false;
-                for (std::uint32_t k : cellEdges)
-                    if (Cross(s, b[k]))
-                        return true;
-            }
-        }
+        for (const auto& t : b.Edges())
+            if (Side(s.A, s.B, t.A) * Side(s.A, s.B, t.B) < 0 &&
+                Side(t.A, t.B, s.A) * Side(t.A, t.B, s.B) < 0)
+                return true;
     }
     return false;
 }
 
-std::size_t PointsOf(const TShape& shape, const TLedLetter& letter) {
-    std::size_t points = shape[letter.Contour].Points.size();
-    for (std::size_t c : letter.Counters)
-        points += shape[c].Points.size();
-    return points;
+bool BoxInside(const TBoundsMm& inner, const TBoundsMm& outer) {
+    return outer.Left <= inner.Left + kStackedCopyToleranceMm &&
+           inner.Right <= outer.Right + kStackedCopyToleranceMm &&
+           outer.Bottom <= inner.Bottom + kStackedCopyToleranceMm &&
+           inner.Top <= outer.Top + kStackedCopyToleranceMm;
 }
 
-// Whether two letters share a material part of their area without one
-// holding the other: a crossing of their outlines rules out one inside the
-// other (most boxes that meet belong to letters set close, whose outlines
-// never cross, so this comes first), rows through their shared box then find
-// how wide the shared part is.
-// Kept from one pair of letters to the next, so that a sweep over many
-// pairs allocates nothing per pair.
-struct TOverlapScratch {
-    std::vector<TSegment> EdgesA;
-    std::vector<TSegment> EdgesB;
-    std::vector<double> InA;
-    std::vector<double> InB;
-};
-
-bool Overlap(const TDrawing& drawing, const TLedLetter& a, const TLedLetter& b,
-             const TBoundsMm& shared, TBudget& budget, TOverlapScratch& scratch) {
-    const TShape& shapeA = drawing[a.Shape];
-    const TShape& shapeB = drawing[b.Shape];
-    const std::size_t points = PointsOf(shapeA, a) + PointsOf(shapeB, b);
-    if (!budget.Spend(points))
+// Whether Inner lies within Outer's area: inside its box, its outline never
+// crossing Outer's, and its first point on a row inside Outer.
+bool LetterInside(const TDrawing& drawing, const TLedLetter& inner, const TLetterRows& innerRows,
+                  const TLedLetter& outer, const TLetterRows& outerRows,
+                  std::vector<double>& scratch, TBudget& budget) {
+    if (!BoxInside(inner.Bounds, outer.Bounds) || OutlinesCross(innerRows, outerRows, budget))
         return false;
-    LetterSegments(shapeA, a, shared, scratch.EdgesA);
-    LetterSegments(shapeB, b, shared, scratch.EdgesB);
-    if (!AnyCrossing(scratch.EdgesA, scratch.EdgesB, shared, budget))
-        return false;
-    for (int r = 0; r < kOverlapRows; ++r) {
-        const double y = shared.Bottom + shared.Height() * (r + 0.5) / kOverlapRows;
-        if (!budget.Spend(points))
-            return false;
-        LetterIntervals(shapeA, a, y, scratch.InA);
-        LetterIntervals(shapeB, b, y, scratch.InB);
-        if (WidestShared(scratch.InA, scratch.InB) >= kMaterialOverlapMm)
-            return true;
-    }
-    return false;
+    const TPointMm& p = drawing[inner.Shape][inner.Contour].Points.front();
+    outerRows.Intervals(p.Y, scratch, budget);
+    return SharedLength(p.X - kStackedCopyToleranceMm, p.X + kStackedCopyToleranceMm, scratch) >
+           0;
 }
 
 // Every pair of letters whose boxes share an area, found by a sweep from
-// left to right.
-void FindOverlaps(const TDrawing& drawing, const std::vector<TLedLetter>& letters,
-                  const std::vector<TStackedCopy>& copies, TBudget& budget,
+// left to right, is an overlap when the LEDs of one lie in the other's area
+// and neither letter holds the other.
+void FindOverlaps(const TDrawing& drawing, const TLedLayout& layout,
+                  const std::vector<TLedLetter>& letters, TBudget& budget,
                   TLetterFindings& findings) {
     std::vector<std::size_t> order(letters.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -384,12 +495,26 @@ void FindOverlaps(const TDrawing& drawing, const std::vector<TLedLetter>& letter
     // A stacked copy shares everything with its original; it is named as a
     // copy, not once more as an overlap.
     std::vector<bool> copy(letters.size(), false);
-    for (const TStackedCopy& stacked : copies)
+    for (const TStackedCopy& stacked : findings.Copies)
         if (!stacked.Counter)
             copy[stacked.Copy] = true;
 
+    std::map<std::size_t, std::unique_ptr<TLetterRows>> rows;
+    auto rowsOf = [&](std::size_t l) -> const TLetterRows& {
+        auto& entry = rows[l];
+        if (!entry) {
+            const TLedLetter& letter = letters[l];
+            std::size_t points = drawing[letter.Shape][letter.Contour].Points.size();
+            for (std::size_t c : letter.Counters)
+                points += drawing[letter.Shape][c].Points.size();
+            budget.Spend(points);
+            entry = std::make_unique<TLetterRows>(drawing[letter.Shape], letter);
+        }
+        return *entry;
+    };
+
+    std::vector<double> scratch;
     std::vector<std::size_t> active;
-    TOverlapScratch scratch;
     for (std::size_t i : order) {
         if (copy[i])
             continue;
@@ -397,16 +522,24 @@ void FindOverlaps(const TDrawing& drawing, const std::vector<TLedLetter>& letter
         std::erase_if(active,
                       [&](std::size_t j) { return !(letters[j].Bounds.Right > box.Left); });
         for (std::size_t j : active) {
-            const TBoundsMm& other = letters[j].Bounds;
-            const TBoundsMm shared{std::max(box.Left, other.Left), std::max(box.Bottom, other.Bottom),
-                                   std::min(box.Right, other.Right), std::min(box.Top, other.Top)};
-            if (!budget.Spend(1))
+            if (!budget.Spend(16))
                 return;
-            if (!(shared.Width() > 0 && shared.Height() > 0))
+            const TBoundsMm& other = letters[j].Bounds;
+            if (!(std::min(box.Right, other.Right) > std::max(box.Left, other.Left) &&
+                  std::min(box.Top, other.Top) > std::max(box.Bottom, other.Bottom)))
                 continue;
-            if (Overlap(drawing, letters[std::min(i, j)], letters[std::max(i, j)], shared, budget,
-                        scratch))
-                findings.Overlaps.push_back(TLetterOverlap{std::min(i, j), std::max(i, j)});
+            const std::size_t a = std::min(i, j);
+            const std::size_t b = std::max(i, j);
+            const TLetterRows& rowsA = rowsOf(a);
+            const TLetterRows& rowsB = rowsOf(b);
+            const bool doubled =
+                RunsInside(layout, letters[a], rowsB, letters[b].Bounds, scratch, budget) ||
+                RunsInside(layout, letters[b], rowsA, letters[a].Bounds, scratch, budget);
+            if (doubled &&
+                !LetterInside(drawing, letters[a], rowsA, letters[b], rowsB, scratch, budget) &&
+                !LetterInside(drawing, letters[b], rowsB, letters[a], rowsA, scratch, budget) &&
+                !budget.Exhausted())
+                findings.Overlaps.push_back(TLetterOverlap{a, b});
             if (budget.Exhausted())
                 return;
         }
@@ -416,17 +549,6 @@ void FindOverlaps(const TDrawing& drawing, const std::vector<TLedLetter>& letter
               [](const TLetterOverlap& x, const TLetterOverlap& y) {
                   return x.First != y.First ? x.First < y.First : x.Second < y.Second;
               });
-}
-
-double Area(const TContour& contour) {
-    long double twice = 0;
-    const TPointMm* previous = &contour.Points.back();
-    for (const TPointMm& current : contour.Points) {
-        twice += static_cast<long double>(previous->X) * current.Y -
-                 static_cast<long double>(current.X) * previous->Y;
-        previous = &current;
-    }
-    return static_cast<double>(std::fabs(twice) / 2);
 }
 
 double Perimeter(const TContour& contour) {
@@ -453,6 +575,7 @@ double LetterStripWidth(const TShape& Shape, const TLedLetter& Letter) {
 }
 
 TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
+                                   const TLedLayout& Layout,
                                    const std::vector<TLedLetter>& Letters) {
     TLetterFindings findings;
     TBudget budget;
@@ -463,7 +586,7 @@ TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
               });
     if (Mode != lmPath) {
         if (!budget.Exhausted())
-            FindOverlaps(Drawing, Letters, findings.Copies, budget, findings);
+            FindOverlaps(Drawing, Layout, Letters, budget, findings);
         for (std::size_t l = 0; l < Letters.size(); ++l) {
             const TLedLetter& letter = Letters[l];
             if ((letter.Modules > 0 || letter.Meters > 0) &&

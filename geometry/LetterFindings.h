@@ -14,9 +14,9 @@
 
 namespace kandilor {
 
-// Two outlines whose points lie this close, in the same order from any start
-// and in either direction, are one outline drawn twice. Copies pasted in place
-// are exact; the tolerance only absorbs flattening from another start node.
+// Two outlines whose points all lie this close to the other's line, with the
+// same box, are one outline drawn twice: a copy pasted in place (from any
+// start, in either direction), or the same line drawn with other nodes.
 inline constexpr double kStackedCopyToleranceMm = 0.05;
 
 // A letter whose outline and area make a strip narrower than this (twice the
@@ -24,15 +24,16 @@ inline constexpr double kStackedCopyToleranceMm = 0.05;
 // no module, strip or neon: an outline stroke or a cut line, not a letter.
 inline constexpr double kHairlineWidthMm = 3;
 
-// Letters overlap only when their outlines cross and the shared area is at
-// least this wide on some row through it; a hair's overlap from snapping is
-// no double count worth a word.
+// Two letters overlap when a row of LEDs of one runs inside the other for
+// at least this length: LEDs of both on the same place. A hair's overlap
+// from snapping, or one no row passes through, doubles nothing.
 inline constexpr double kMaterialOverlapMm = 0.5;
 
 // A contour drawn twice. Items are letter indices (into the letters of the
 // layout) in the letter modes and path indices in path mode, Copy the later
-// one in drawing order. Counter: the two are counters (holes) of those
-// letters rather than the letters' own outlines.
+// one in drawing order. Counter: a hole of the letter Copy drawn twice
+// (Original is then the same letter); the holes of a letter pasted twice go
+// with the letter's copy.
 struct TStackedCopy {
     std::size_t Copy = 0;
     std::size_t Original = 0;
@@ -40,8 +41,8 @@ struct TStackedCopy {
     friend bool operator==(const TStackedCopy&, const TStackedCopy&) = default;
 };
 
-// Two letters whose outlines cross: neither holds the other, and the part
-// they share is filled twice. First < Second.
+// Two letters laid over each other: LEDs of one lie in the other's area, and
+// neither holds the other whole. First < Second.
 struct TLetterOverlap {
     std::size_t First = 0;
     std::size_t Second = 0;
@@ -60,10 +61,11 @@ struct TLetterFindings {
     friend bool operator==(const TLetterFindings&, const TLetterFindings&) = default;
 };
 
-// The findings of one layout. Letters as BuildLayout gave them for Drawing
-// in Mode; in path mode only copies are looked for (every path is measured
-// along its length, none is filled).
+// The findings of one layout. Layout and Letters as BuildLayout gave them
+// for Drawing in Mode; in path mode only copies are looked for (every path
+// is measured along its length, none is filled).
 TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
+                                   const TLedLayout& Layout,
                                    const std::vector<TLedLetter>& Letters);
 
 // Twice the area over the outline's length of a letter: its body less its

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <iterator>
 #include <system_error>
@@ -387,6 +388,11 @@ private:
               std::vector<TSvgShape>& Shapes);
     // Records what the designer hid; nothing takes its place.
     void Hide(const pugi::xml_node& Element, const std::string& Reason);
+    // Records a feature of Element the import measured without.
+    void Ignore(const pugi::xml_node& Element, std::string_view Feature);
+    // The features of Element (and of a text's spans) it measures without.
+    void NoteIgnoredFeatures(const pugi::xml_node& Element, std::string_view Name,
+                             const TSvgProperties& Properties);
     void ReadStyleSheets(const pugi::xml_node& Root);
     // The members of a switch, nested svg or use, walked into Members.
     void Contents(const pugi::xml_node& Element, std::string_view Name,
@@ -407,6 +413,7 @@ private:
     TSvgStyleSheet FSheet;
     std::optional<std::unordered_map<std::string_view, pugi::xml_node>> FIds;
     std::vector<pugi::xml_node> FPlacing; // the use targets being placed, outermost first
+    std::set<std::pair<std::size_t, std::string_view>> FIgnoredSeen;
     std::size_t FVisits = 0;
     std::size_t FScanned = 0;
     // Charges the reading of children and style attributes.
@@ -474,6 +481,66 @@ void TSvgWalker::Hide(const pugi::xml_node& Element, const std::string& Reason) 
                                                    Reason, FLineOf(Element), false});
 }
 
+void TSvgWalker::Ignore(const pugi::xml_node& Element, std::string_view Feature) {
+    // An element placed again by a use is told once.
+    if (!FIgnoredSeen.emplace(Element.hash_value(), Feature).second) {
+        return;
+    }
+    if (FDocument.IgnoredFeatures.size() >= kMaxSvgSkipped) {
+        throw ESvgLimit(kSvgTooManyTags);
+    }
+    FDocument.IgnoredFeatures.push_back(TSvgIgnoredFeature{
+        std::string(Feature), BoundedName(Element.name()),
+        BoundedName(Element.attribute("id").value()), FLineOf(Element)});
+}
+
+void TSvgWalker::NoteIgnoredFeatures(const pugi::xml_node& Element, std::string_view Name,
+                                     const TSvgProperties& Properties) {
+    for (const char* feature : {"clip-path", "mask"}) {
+        const std::optional<std::string_view> value = Properties.Get(feature);
+        if (value && SvgLowerAscii(*value) != "none") {
+            Ignore(Element, feature);
+        }
+    }
+    if (Name != "text") {
+        return;
+    }
+    // Text set otherwise than its characters one after the other, upright,
+    // at their own spacing: the outlines stand elsewhere than drawn.
+    auto spans = [&](const pugi::xml_node& Node, const TSvgProperties& Own) {
+        for (const char* attribute : {"textLength", "rotate"}) {
+            if (Node.attribute(attribute)) {
+                Ignore(Node, attribute);
+            }
+        }
+        for (const char* spacing : {"letter-spacing", "word-spacing"}) {
+            const std::optional<std::string_view> value = Own.Get(spacing);
+            if (value && SvgLowerAscii(*value) != "normal" && *value != "0") {
+                Ignore(Node, spacing);
+            }
+        }
+        const std::optional<std::string_view> mode = Own.Get("writing-mode");
+        if (mode && SvgLowerAscii(*mode) != "horizontal-tb" && SvgLowerAscii(*mode) != "lr" &&
+            SvgLowerAscii(*mode) != "lr-tb") {
+            Ignore(Node, "writing-mode");
+        }
+        const std::optional<std::string_view> slant = Own.Get("font-style");
+        if (slant && (SvgLowerAscii(*slant) == "italic" || SvgLowerAscii(*slant) == "oblique")) {
+            Ignore(Node, "font-style");
+        }
+        if (Own.Declares("transform")) {
+            Ignore(Node, "transform (CSS)");
+        }
+    };
+    spans(Element, Properties);
+    ForEachElement(Element, [&](const pugi::xml_node& Node) {
+        if (Node != Element) {
+            Scan(16);
+            spans(Node, TSvgProperties(Node, &FSheet));
+        }
+    });
+}
+
 void TSvgWalker::ReadStyleSheets(const pugi::xml_node& Root) {
     // Sheets anywhere in the file apply to the whole of it, in file order.
     ForEachElement(Root, [&](const pugi::xml_node& Node) {
@@ -489,9 +556,13 @@ void TSvgWalker::ReadStyleSheets(const pugi::xml_node& Root) {
                 css += text.value();
             }
         }
-        if (const std::size_t passedOver = FSheet.Add(css)) {
+        const TSvgStyleSheet::TPassedOver passedOver = FSheet.Add(css);
+        if (passedOver.Hiding > 0) {
             // Nothing is hidden by them; the user may want to know why.
-            Hide(Node, std::to_string(passedOver) + " " + kSvgSheetRulesNotRead);
+            Hide(Node, std::to_string(passedOver.Hiding) + " " + kSvgSheetRulesNotRead);
+        }
+        if (passedOver.Text > 0) {
+            Ignore(Node, kSvgTextRulesNotRead);
         }
     });
 }
@@ -697,6 +768,7 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
                           ")");
         return;
     }
+    NoteIgnoredFeatures(Element, Name, properties);
     if (group) {
         std::vector<TSvgShape> members;
         Contents(Element, Name, inner, members, Depth);
@@ -796,9 +868,9 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
         if (!HasLength(shape.Text.Outlines, FMillimetresPerUnit)) {
             throw ESvgSkip(kSvgSkipZeroLength); // a font size of 0
         }
-        for (const std::string& families : outlines.SubstitutedFamilies) {
+        for (const TSvgTextFontSubstitution& font : outlines.SubstitutedFonts) {
             FDocument.FontSubstitutions.push_back(
-                TSvgFontSubstitution{BoundedName(families), kFallbackFontFamily,
+                TSvgFontSubstitution{BoundedName(font.Requested), BoundedName(font.Used),
                                      BoundedName(Element.name()), shape.Name, FLineOf(Element)});
         }
         Add(Shapes, std::move(shape));

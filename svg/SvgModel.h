@@ -177,15 +177,26 @@ struct TSvgSkippedElement {
     friend bool operator==(const TSvgSkippedElement&, const TSvgSkippedElement&) = default;
 };
 
-// A text measured in another font than it asks for: none of the families it
-// names is installed, so DejaVu Sans stood in.
+// A text measured in another font than it asks for: the first family it
+// names is not installed, and a later one of its list or DejaVu Sans stood in.
 struct TSvgFontSubstitution {
-    std::string Requested; // the family list as written
-    std::string Used;
+    std::string Requested; // the first family of the list
+    std::string Used;      // the family it was measured in
     std::string Element;
     std::string Id;
     std::size_t Line = 0;
     friend bool operator==(const TSvgFontSubstitution&, const TSvgFontSubstitution&) = default;
+};
+
+// Something of the drawing the import does not do and measured without:
+// a clip-path or mask (the whole shape is measured), letter spacing or a
+// rotation of text characters, a style rule for text it could not read.
+struct TSvgIgnoredFeature {
+    std::string Feature; // "clip-path", "letter-spacing", …
+    std::string Element;
+    std::string Id;
+    std::size_t Line = 0;
+    friend bool operator==(const TSvgIgnoredFeature&, const TSvgIgnoredFeature&) = default;
 };
 
 struct TSvgDocument {
@@ -197,6 +208,7 @@ struct TSvgDocument {
     std::vector<TSvgShape> Shapes;
     std::vector<TSvgSkippedElement> Skipped;
     std::vector<TSvgFontSubstitution> FontSubstitutions; // in file order
+    std::vector<TSvgIgnoredFeature> IgnoredFeatures;     // in file order
     friend bool operator==(const TSvgDocument&, const TSvgDocument&) = default;
 };
 

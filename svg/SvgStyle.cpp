@@ -135,6 +135,13 @@ std::optional<std::string_view> TSvgProperties::Get(std::string_view Name) const
     return std::nullopt;
 }
 
+bool TSvgProperties::Declares(std::string_view Name) const {
+    for (const auto& declaration : FDeclarations)
+        if (declaration.first == Name)
+            return true;
+    return false;
+}
+
 bool TSvgProperties::Hidden() const {
     const std::optional<std::string_view> display = Get("display");
     return display && SvgLowerAscii(*display) == "none";
@@ -221,9 +228,48 @@ bool IsInherit(std::string_view Value) {
 
 } // namespace
 
+// "font: italic bold 200px/1.2 'Arial Black', sans-serif": the weight and
+// size before the family list; style, variant, stretch and line height are
+// passed over. A system font keyword ("caption") names no size: nothing is
+// taken from it.
+void ApplyFontShorthand(std::string_view Value, const TSvgStyle& Parent, TSvgStyle& Style) {
+    std::size_t at = 0;
+    auto token = [&]() -> std::string_view {
+        while (at < Value.size() && (Value[at] == ' ' || Value[at] == '\t'))
+            ++at;
+        const std::size_t start = at;
+        while (at < Value.size() && Value[at] != ' ' && Value[at] != '\t')
+            ++at;
+        return Value.substr(start, at - start);
+    };
+    std::int32_t weight = 400;
+    for (std::string_view word = token(); !word.empty(); word = token()) {
+        const std::string lower = SvgLowerAscii(word);
+        if (lower == "normal" || lower == "italic" || lower == "oblique" || lower == "small-caps" ||
+            lower.ends_with("condensed") || lower.ends_with("expanded"))
+            continue;
+        if (lower == "bold" || lower == "bolder" || lower == "lighter" ||
+            (!lower.empty() && lower.find_first_not_of("0123456789") == std::string::npos &&
+             lower.size() == 3)) {
+            weight = ParseFontWeight(word, Parent.FontWeight);
+            continue;
+        }
+        // The size, with its line height after a slash; the rest is the
+        // family list.
+        const std::string_view size = word.substr(0, word.find('/'));
+        Style.FontSize = ParseFontSize(size, Parent.FontSize);
+        Style.FontWeight = weight;
+        Style.FontFamily = std::string(TrimSvgSpaces(Value.substr(at)));
+        return;
+    }
+}
+
 TSvgStyle InheritSvgStyle(const TSvgStyle& Parent, const pugi::xml_node& Element,
                           const TSvgProperties& Properties) {
     TSvgStyle style = Parent;
+    if (const auto font = Properties.Get("font"); font && !IsInherit(*font)) {
+        ApplyFontShorthand(*font, Parent, style);
+    }
     if (const auto family = Properties.Get("font-family"); family && !IsInherit(*family)) {
         style.FontFamily = std::string(*family);
     }

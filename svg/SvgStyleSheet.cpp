@@ -55,11 +55,27 @@ std::string IndexKey(char Kind, std::string_view Name) {
     return key;
 }
 
+bool HidingProperty(std::string_view Name) {
+    return Name == "display" || Name == "visibility";
+}
+
+bool TextProperty(std::string_view Name) {
+    return Name == "font-family" || Name == "font-size" || Name == "font-weight" ||
+           Name == "font" || Name == "text-anchor";
+}
+
+bool Mentions(std::string_view Block, std::initializer_list<std::string_view> Words) {
+    for (std::string_view word : Words)
+        if (Block.find(word) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
-std::size_t TSvgStyleSheet::Add(std::string_view Css) {
+TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
     const std::string text = WithoutComments(Css);
-    std::size_t passedOver = 0;
+    TPassedOver passedOver;
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t open = text.find('{', i);
@@ -80,10 +96,12 @@ std::size_t TSvgStyleSheet::Add(std::string_view Css) {
         if (prelude.empty())
             continue;
         if (prelude.front() == '@') {
-            // Its inner rules are not read; say so if one could hide.
-            if (block.find("display") != std::string_view::npos ||
-                block.find("visibility") != std::string_view::npos)
-                ++passedOver;
+            // Its inner rules are not read; say so if one could hide or set
+            // text.
+            if (Mentions(block, {"display", "visibility"}))
+                ++passedOver.Hiding;
+            if (Mentions(block, {"font", "text-anchor"}))
+                ++passedOver.Text;
             continue;
         }
 
@@ -106,7 +124,7 @@ std::size_t TSvgStyleSheet::Add(std::string_view Css) {
                 const bool important = value.ends_with("!important");
                 if (important)
                     value = Trim(value.substr(0, value.size() - 10));
-                if (name == "display" || name == "visibility")
+                if (HidingProperty(name) || TextProperty(name))
                     declarations.push_back({name, std::string(value), important});
             }
             at = end + 1;
@@ -157,7 +175,12 @@ std::size_t TSvgStyleSheet::Add(std::string_view Css) {
                 }
             }
             if (!simple) {
-                ++passedOver;
+                const auto hides = [](const auto& d) { return HidingProperty(d.Property); };
+                const auto sets = [](const auto& d) { return TextProperty(d.Property); };
+                if (std::any_of(declarations.begin(), declarations.end(), hides))
+                    ++passedOver.Hiding;
+                if (std::any_of(declarations.begin(), declarations.end(), sets))
+                    ++passedOver.Text;
                 continue;
             }
             const std::string key = !selector.Id.empty()        ? IndexKey('#', selector.Id)

@@ -1,8 +1,10 @@
 #pragma once
-// The <style> sheets of a drawing, read for the two properties that decide
-// whether an element is drawn at all: display and visibility. Editors write
-// "display:none" and "visibility:hidden" as classes (".st3{display:none;}"),
-// and what the designer hid is not part of the sign.
+// The <style> sheets of a drawing, read for the properties that decide
+// whether an element is drawn at all (display and visibility) and how text is
+// set (font-family, font-size, font-weight, the font shorthand, text-anchor).
+// Editors write both as classes (".st3{display:none;}", ".st1{font-size:
+// 200px; font-family:'Arial-Black';}"): what the designer hid is not part of
+// the sign, and text is measured in the size and font it is drawn in.
 //
 // Rules with simple selectors are read: a type, .class, #id, "*", and their
 // compounds (path.a.b), in comma lists. Rules whose selectors need the
@@ -28,10 +30,16 @@ inline constexpr const char* kSvgTooManyRuleChecks =
 
 class TSvgStyleSheet {
 public:
+    // Rules of a sheet that were passed over (tree selectors, @-rules), for
+    // the properties that hide and for those that set text.
+    struct TPassedOver {
+        std::size_t Hiding = 0;
+        std::size_t Text = 0;
+    };
+
     // Adds the rules of one sheet; later sheets and rules win over earlier
-    // ones of the same specificity. Answers how many rules for display or
-    // visibility were passed over (tree selectors, @-rules).
-    std::size_t Add(std::string_view Css);
+    // ones of the same specificity.
+    TPassedOver Add(std::string_view Css);
 
     struct TValue {
         std::string_view Value;

@@ -90,6 +90,7 @@ bool IsGenericFamily(std::string_view Family) {
 struct TFontFile {
     std::string Path;
     int Index = 0;
+    std::string Family; // as fontconfig names the font
     friend auto operator<=>(const TFontFile&, const TFontFile&) = default;
 };
 
@@ -128,7 +129,12 @@ std::optional<TFontFile> MatchFamily(const std::string& Family, bool Bold) {
     if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) {
         index = 0;
     }
-    return TFontFile{reinterpret_cast<const char*>(file), index};
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch) {
+        family = reinterpret_cast<FcChar8*>(const_cast<char*>(""));
+    }
+    return TFontFile{reinterpret_cast<const char*>(file), index,
+                     reinterpret_cast<const char*>(family)};
 }
 
 bool IsBold(std::int32_t Weight) {
@@ -144,21 +150,26 @@ TFontFile FallbackFont(bool Bold) {
 }
 
 // The font a family list asks for, or DejaVu Sans in its place. Substituted
-// when the list names families and none of them is installed: the text is
-// then measured in another font than the drawing's own.
+// when the list's first family is a named one that is not installed: the
+// text is then measured in another font than the drawing's own, whether a
+// later family of the list or the fallback stood in. A list that starts
+// with a generic family asks for no font in particular.
 struct TResolvedFont {
     TFontFile File;
     bool Substituted = false;
+    std::string Requested; // the first family, when Substituted
 };
 
 TResolvedFont ResolveFont(const std::string& FamilyList, bool Bold) {
     const std::vector<std::string> families = SplitFamilies(FamilyList);
-    for (const std::string& family : families) {
-        if (std::optional<TFontFile> font = MatchFamily(family, Bold)) {
-            return TResolvedFont{*font, false};
+    const bool named = !families.empty() && !IsGenericFamily(families.front());
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        if (std::optional<TFontFile> font = MatchFamily(families[i], Bold)) {
+            const bool substituted = named && i > 0;
+            return TResolvedFont{*font, substituted, substituted ? families.front() : ""};
         }
     }
-    return TResolvedFont{FallbackFont(Bold), !families.empty()};
+    return TResolvedFont{FallbackFont(Bold), named, named ? families.front() : ""};
 }
 
 class TFreeType {
@@ -461,10 +472,13 @@ TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache)
         const bool bold = IsBold(span.FontWeight);
         const TResolvedFont& resolved = fonts.Resolve(span.FontFamily, bold);
         TSpanFonts faces{fonts.Open(resolved.File), nullptr};
-        if (resolved.Substituted && span.Visible && !codes.empty() &&
-            std::find(result.SubstitutedFamilies.begin(), result.SubstitutedFamilies.end(),
-                      span.FontFamily) == result.SubstitutedFamilies.end()) {
-            result.SubstitutedFamilies.push_back(span.FontFamily);
+        if (resolved.Substituted && span.Visible && !codes.empty()) {
+            const TSvgTextFontSubstitution substitution{resolved.Requested,
+                                                        resolved.File.Family};
+            if (std::find(result.SubstitutedFonts.begin(), result.SubstitutedFonts.end(),
+                          substitution) == result.SubstitutedFonts.end()) {
+                result.SubstitutedFonts.push_back(substitution);
+            }
         }
         FT_Face previousFace = nullptr;
         FT_UInt previousIndex = 0;

@@ -35,15 +35,22 @@ private:
     std::unique_ptr<TState> FState;
 };
 
+struct TSvgTextFontSubstitution {
+    std::string Requested; // the family the span names first
+    std::string Used;      // the installed family that stood in
+    friend bool operator==(const TSvgTextFontSubstitution&,
+                           const TSvgTextFontSubstitution&) = default;
+};
+
 struct TSvgTextOutlines {
     TSvgCurve Outlines;
     // Characters neither the span's font nor DejaVu Sans has a glyph for,
     // each once, in order of appearance. They are left out of the outlines
     // and advance the pen as the font's missing-glyph box would.
     std::vector<char32_t> MissingCharacters;
-    // Family lists of shown spans none of whose families is installed, each
-    // once, in order: those spans were measured in DejaVu Sans instead.
-    std::vector<std::string> SubstitutedFamilies;
+    // Shown spans whose first family is not installed, each pair once, in
+    // order: what they asked for and the font they were measured in.
+    std::vector<TSvgTextFontSubstitution> SubstitutedFonts;
 };
 
 // The glyph outlines of every span in document coordinates. TrueType

@@ -228,6 +228,24 @@ void WriteFontSubstitutions(TJsonWriter& j, const std::vector<TFontSubstitution>
     j.EndArray();
 }
 
+void WriteIgnoredFeatures(TJsonWriter& j, const std::vector<TIgnoredFeature>& ignored) {
+    j.Key("ignoredFeatures");
+    j.BeginArray();
+    for (const TIgnoredFeature& feature : ignored) {
+        j.BeginObject();
+        j.Key("feature");
+        j.String(feature.Feature);
+        j.Key("element");
+        j.String(feature.Element);
+        j.Key("id");
+        j.String(feature.Id);
+        j.Key("line");
+        j.Integer(static_cast<std::int64_t>(feature.Line));
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
 std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection& selection,
                    const TDrawingFile& file, const TEstimate& estimate,
                    const std::vector<double>& ratings, std::string_view separator) {
@@ -285,7 +303,8 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.String(selection.DocumentName);
     j.Key("skippedShapes");
     j.Integer(selection.SkippedShapes);
-    WriteFontSubstitutions(j, file.FontSubstitutions);
+    WriteFontSubstitutions(j, file.Import.Fonts);
+    WriteIgnoredFeatures(j, file.Import.Ignored);
     j.Key("skippedElements");
     j.BeginArray();
     for (const TSkippedPart& part : skippedParts) {
@@ -402,7 +421,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             TDrawingFile drawing = Platform.LoadDrawing(*options.Drawing);
             // Named also when the read then fails.
             file.SkippedParts = std::move(drawing.SkippedParts);
-            file.FontSubstitutions = std::move(drawing.FontSubstitutions);
+            file.Import = std::move(drawing.Import);
             selection = ReadDrawingThroughStandin(drawing);
         } else {
             selection = Platform.ReadLiveSelection();
@@ -428,7 +447,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     // The plan is only made when something shows it.
     const bool estimated = options.Json || options.Letters || options.ReportFile;
     const TEstimate estimate = estimated
-                                   ? BuildEstimate(inputs, result, ratings, file.FontSubstitutions)
+                                   ? BuildEstimate(inputs, result, ratings, file.Import)
                                    : TEstimate{};
 
     if (options.Json) {
@@ -449,7 +468,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         // quotes the file, so it is escaped as the texts are.
         const std::vector<std::string> notes =
             estimated ? estimate.Notes
-                      : DrawingNoteTexts(result, mode, file.FontSubstitutions,
+                      : DrawingNoteTexts(result, mode, file.Import,
                                          inputs.DecimalSeparator);
         for (const std::string& note : notes)
             Out << TerminalText(note) << '\n';
@@ -462,6 +481,9 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     if (!readError.empty())
         return kCliReadFailed;
 
+    // Each output is tried whatever became of the one before: a preview the
+    // disk refused leaves no report silently stale.
+    int code = kCliOk;
     if (options.PreviewFile) {
         const TPreviewPlan plan =
             PlanPreview(selection, result.Layout, result.HasLayout, mode, options.PreviewWidth,
@@ -471,13 +493,14 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
                             PreviewPlanToSvg(plan, options.PreviewWidth, options.PreviewHeight));
         } catch (const EOutputFileError& error) {
             WriteCliError(Err, std::string("the preview could not be written: ") + error.what());
-            return kCliWriteFailed;
+            code = kCliWriteFailed;
         }
     }
-    if (options.ReportFile)
-        return WriteReportFile(options, Platform, selection, result, estimate,
-                               inputs.DecimalSeparator, Err);
-    return kCliOk;
+    if (options.ReportFile &&
+        WriteReportFile(options, Platform, selection, result, estimate, inputs.DecimalSeparator,
+                        Err) != kCliOk)
+        code = kCliWriteFailed;
+    return code;
 }
 
 } // namespace kandilor

@@ -44,12 +44,20 @@ int main(int argc, char** argv) {
 
     kandilor::TCheckedFileOutput standardOutput(stdout);
     std::ostream out(&standardOutput);
+    // Standard error names every part of the drawing that was not read: a
+    // run whose names were lost is not done either, though nothing is left
+    // to say so but the exit code.
+    kandilor::TCheckedFileOutput standardError(stderr);
+    std::ostream err(&standardError);
     int code = kandilor::kCliReadFailed;
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        code = kandilor::RunCli(args, out, std::cerr, kandilor::NativeCliPlatform());
+        code = kandilor::RunCli(args, out, err, kandilor::NativeCliPlatform());
     } catch (const std::exception& error) {
-        kandilor::WriteCliError(std::cerr, error.what());
+        kandilor::WriteCliError(err, error.what());
     }
-    return kandilor::CloseStandardOutput(code, standardOutput, std::cerr);
+    code = kandilor::CloseStandardOutput(code, standardOutput, err);
+    if (!standardError.Close().empty() && code == kandilor::kCliOk)
+        code = kandilor::kCliWriteFailed;
+    return code;
 }

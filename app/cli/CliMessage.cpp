@@ -31,6 +31,19 @@ std::string TerminalText(std::string_view Text) {
             continue;
         }
         const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(Text[i + 1]) < 0xA0;
+        // Direction marks, embeddings, overrides and isolates reorder what
+        // the terminal shows after them: a name could print backwards.
+        const std::u32string_view bidi = U"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E"
+                                         U"\u2066\u2067\u2068\u2069";
+        const char32_t code = length >= 2 ? Utf8CodePoint(Text.substr(i, length)) : 0;
+        if (length >= 2 && bidi.find(code) != std::u32string_view::npos) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            safe += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                safe += kHex[(code >> shift) & 0xF];
+            i += length;
+            continue;
+        }
         if (length == 1 && (lead < 0x20 || lead == 0x7F)) {
             switch (lead) {
             case '\n':

@@ -71,6 +71,8 @@ bool LooksLikeOption(const std::string& Arg) {
 TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
     TCliParse result;
     TCliOptions& o = result.Options;
+    // After "--" every argument is a drawing's name, also one starting '-'.
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
         auto value = [&](std::optional<std::string>& target) {
@@ -97,7 +99,15 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             }
             return true;
         };
-        if (arg == "--help" || arg == "-h") {
+        if (optionsEnded || arg.size() <= 1 || arg[0] != '-') {
+            if (o.Drawing) {
+                result.Error = "only one drawing can be read at a time";
+                return result;
+            }
+            o.Drawing = arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
             o.Help = true;
         } else if (arg == "--version") {
             o.Version = true;
@@ -169,14 +179,9 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 return result;
             }
             o.ReportFormat = *format;
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        } else {
             result.Error = "unknown option " + arg;
             return result;
-        } else if (o.Drawing) {
-            result.Error = "only one drawing can be read at a time";
-            return result;
-        } else {
-            o.Drawing = arg;
         }
     }
     return result;

@@ -75,6 +75,32 @@ TSupplyRatingsParse ParseSupplyRatings(std::string_view Text) {
     }
     if (!semicolons) {
         for (std::size_t i = 1; i < items.size(); ++i) {
+            if (!AllDigits(items[i - 1]) || items[i - 1].size() > 3 || items[i - 1].front() == '0' ||
+                !AllDigits(items[i]) || items[i].size() != 3)
+                continue;
+            std::size_t end = i + 1;
+            while (end < items.size() && AllDigits(items[end]) && items[end].size() == 3)
+                ++end;
+            std::string thousands;
+            std::string list;
+            for (std::size_t k = i - 1; k < end; ++k) {
+                thousands += items[k];
+                list += (k == i - 1 ? "" : k + 1 == end ? " ve " : ", ") + std::string(items[k]) + " W";
+            }
+            double value = 0;
+            TryReadNumber(thousands, value);
+            const bool decimal = end - (i - 1) == 2;
+            if (!decimal && !(value <= kMaxSupplyRating))
+                continue;
+            std::string readings = thousands + " W mı";
+            if (decimal)
+                readings = std::string(items[i - 1]) + ',' + std::string(items[i]) + " W mı, " +
+                           readings;
+            return Refused(given + readings + ", yoksa " + list +
+                           " mi? Listeyi noktalı virgülle ayırın (60;100), sayıyı ayırıcısız "
+                           "yazın (1500).");
+        }
+        for (std::size_t i = 1; i < items.size(); ++i) {
             if (!AllDigits(items[i - 1]) || !AllDigits(items[i]) || items[i].size() > 2)
                 continue;
             const std::string a(items[i - 1]);
@@ -82,6 +108,36 @@ TSupplyRatingsParse ParseSupplyRatings(std::string_view Text) {
             return Refused(given + a + ',' + b + " W mı, yoksa " + a + " W ve " + b +
                            " W mı? Listeyi noktalı virgülle ayırın (37,5;60) ya da kesiri "
                            "noktayla yazın (37.5).");
+        }
+        // "1,500" or "1,500,000": groups of three digits after one to three
+        // are a thousands separator to an English eye, a decimal comma to a
+        // Turkish one (with two items), and a list to the program. Refused
+        // when the whole list reads so and the thousands reading is a rating
+        // the plan could take, or with two items always.
+        const bool grouped =
+            items.size() >= 2 && AllDigits(items[0]) && items[0].size() <= 3 &&
+            items[0].front() != '0' &&
+            std::all_of(items.begin() + 1, items.end(),
+                        [](std::string_view item) { return AllDigits(item) && item.size() == 3; });
+        if (grouped) {
+            std::string thousands;
+            std::string list;
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                thousands += items[k];
+                list += (k == 0 ? "" : k + 1 == items.size() ? " ve " : ", ") +
+                        std::string(items[k]) + " W";
+            }
+            double value = 0;
+            TryReadNumber(thousands, value);
+            if (items.size() == 2 || value <= kMaxSupplyRating) {
+                std::string readings = thousands + " W mı";
+                if (items.size() == 2)
+                    readings = std::string(items[0]) + ',' + std::string(items[1]) + " W mı, " +
+                               readings;
+                return Refused(given + readings + ", yoksa " + list +
+                               " mi? Listeyi noktalı virgülle ayırın (60;100), sayıyı ayırıcısız "
+                               "yazın (1500).");
+            }
         }
     }
 

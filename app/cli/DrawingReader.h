@@ -32,8 +32,9 @@ struct TDrawingFile {
     // What of an SVG drawing was left out, in file order; a model file
     // carries no such list (its unread parts are only counted).
     std::vector<TSkippedPart> SkippedParts;
-    // Texts measured in another font than they ask for (SVG drawings only).
-    std::vector<TFontSubstitution> FontSubstitutions;
+    // What an SVG drawing's import measured otherwise than the file asks
+    // (fonts substituted, features left out); none for a model file.
+    TImportNotes Import;
 };
 
 inline constexpr const char* kDrawingReadFailedPrefix = "Çizim dosyası okunamadı: ";

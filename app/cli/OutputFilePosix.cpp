@@ -133,9 +133,14 @@ bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesyst
     // A file replaced keeps its permissions: a private file must not come
     // back readable by everyone under the user's umask.
     struct stat old {};
-    if (::stat(File.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(file.Get(), old.st_mode & 07777) != 0)
-        Fail(File, errno);
+    if (::stat(File.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Its owner too, where the system lets us (root replacing another
+        // user's file); otherwise the file is the writer's, as cp makes it.
+        if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            Fail(File, errno);
+        if (::fchmod(file.Get(), old.st_mode & 07777) != 0)
+            Fail(File, errno);
+    }
     if (::fsync(file.Get()) != 0 || file.Close() != 0)
         Fail(File, errno);
     if (::rename(Temporary.c_str(), File.c_str()) != 0)

@@ -767,7 +767,7 @@ void TCalculatorForm::Recalculate() {
         SetLabelText(PowerResultLabel, FResult.PowerText);
         std::string notes;
         for (const std::string& note :
-             DrawingNoteTexts(FResult, inputs.Mode, {}, inputs.DecimalSeparator))
+             DrawingNoteTexts(FResult, inputs.Mode, TImportNotes{}, inputs.DecimalSeparator))
             notes += (notes.empty() ? "" : "\n") + note;
         SetLabelText(NotesLabel, notes);
         if (resized)

@@ -21,7 +21,7 @@ const std::string kFixtures = KANDILOR_FIXTURES_DIR;
 TEST(CliEstimate, LettersFollowTheFiveTexts) {
     const TRun run =
         RunCliWith({kFixtures + "/Tabela.svg", "--module-pitch", "75", "--row-pitch", "75",
-                    "--voltage", "12", "--watts", "0,72", "--letters", "--supplies", "60,100"});
+                    "--voltage", "12", "--watts", "0,72", "--letters", "--supplies", "60;100"});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     // Three letters of 300 × 300 mm with 16 modules each: 48 modules,
     // 34,56 W, 41,47 W with the reserve, on one 60 W supply.
@@ -111,6 +111,13 @@ TEST(CliEstimate, SupplyListsReadOneWayOnly) {
         {"60;1,000", "1 W mı, yoksa 1000 W mı? Binlik ayırıcı kullanmayın: 1000 ya da 1 yazın."},
         {"60;100,250", "100,25 W mı, yoksa 100250 W mı? Binlik ayırıcı kullanmayın: 100250 ya da "
                        "100,25 yazın."},
+        // Groups of three after a comma: a decimal, a thousands group or a list.
+        {"1,500", "1,500 W mı, 1500 W mı, yoksa 1 W ve 500 W mi? Listeyi noktalı virgülle ayırın "
+                  "(60;100), sayıyı ayırıcısız yazın (1500)."},
+        {"60,100", "60,100 W mı, 60100 W mı, yoksa 60 W ve 100 W mi? Listeyi noktalı virgülle "
+                   "ayırın (60;100), sayıyı ayırıcısız yazın (1500)."},
+        {"1,500,000", "1500000 W mı, yoksa 1 W, 500 W ve 000 W mi? Listeyi noktalı virgülle "
+                      "ayırın (60;100), sayıyı ayırıcısız yazın (1500)."},
     };
     for (const TRefusedCase& c : refused) {
         const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--supplies", c.Text});

@@ -29,6 +29,9 @@ TEST(CliMessage, ControlsAndStrayBytesAreEscapedTextIsKept) {
         {"\xc3", "\\xc3"}, // cut short
         {"C:\\Tabela\\a.svg", "C:\\Tabela\\a.svg"},
         {"😀", "😀"},
+        // Direction overrides and isolates would turn the rest of the line.
+        {"tabela\u202Egvs.exe", "tabela\\u202egvs.exe"},
+        {"\u2066a\u2069 \u200F", "\\u2066a\\u2069 \\u200f"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TerminalText(c.In), c.Shown) << c.Shown;

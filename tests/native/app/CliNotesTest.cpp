@@ -86,20 +86,29 @@ TEST_F(CliNotes, AMissingFontIsNamedWhereTheTextStands) {
                     "font-family='Kandilor Olmayan Yazi, Kandilor Yok Sans'>ABC</text>\n");
     const TRun run = RunCliWith({file});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
-    EXPECT_NE(run.Out.find("\nYazı tipi yüklü değil: “Kandilor Olmayan Yazi, Kandilor Yok Sans” "
-                           "yerine DejaVu Sans ile ölçüldü (text #baslik, satır 2). Yazı tipini "
-                           "kurun ya da metni CorelDRAW’da eğriye dönüştürün.\n"),
+    EXPECT_NE(run.Out.find("\nYazı tipi yüklü değil: “Kandilor Olmayan Yazi” yerine DejaVu Sans "
+                           "ile ölçüldü (text #baslik, satır 2). Yazı tipini kurun ya da metni "
+                           "CorelDRAW’da eğriye dönüştürün.\n"),
               std::string::npos)
         << run.Out;
 
     const nlohmann::json j = nlohmann::json::parse(RunCliWith({file, "--json"}).Out);
     EXPECT_EQ(j["drawing"]["fontSubstitutions"],
-              nlohmann::json::parse(R"([{"requested": "Kandilor Olmayan Yazi, Kandilor Yok Sans",
+              nlohmann::json::parse(R"([{"requested": "Kandilor Olmayan Yazi",
                                          "used": "DejaVu Sans", "element": "text",
                                          "id": "baslik", "line": 2}])"));
 
-    // An installed family, or a generic one, is no substitution.
-    for (const char* family : {"DejaVu Sans", "sans-serif"}) {
+    // A list ending in a generic family still names the font it wants.
+    const std::string generic =
+        Drawing("genel.svg", "<text x='10' y='100' font-size='80' font-family='Kandilor Yok, "
+                             "Kandilor Olmayan, sans-serif'>ABC</text>\n");
+    const nlohmann::json g = nlohmann::json::parse(RunCliWith({generic, "--json"}).Out);
+    ASSERT_EQ(g["drawing"]["fontSubstitutions"].size(), 1u);
+    EXPECT_EQ(g["drawing"]["fontSubstitutions"][0]["requested"], "Kandilor Yok");
+    EXPECT_EQ(g["drawing"]["fontSubstitutions"][0]["used"], "DejaVu Sans");
+
+    // An installed first family, or a generic one, is no substitution.
+    for (const char* family : {"DejaVu Sans", "sans-serif", "sans-serif, Kandilor Yok"}) {
         const std::string plain = Drawing(
             "kurulu.svg", std::string("<text x='10' y='100' font-size='80' font-family='") +
                               family + "'>ABC</text>\n");

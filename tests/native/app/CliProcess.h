@@ -28,6 +28,7 @@ struct TProcessSetup {
     TStandardOutput Output = TStandardOutput::Captured;
     rlim_t FileSizeLimit = RLIM_INFINITY; // bytes, as ulimit -f sets it
     bool AsNobody = false;                // run as user and group 65534
+    bool ErrorToDevFull = false;          // standard error takes nothing either
 };
 
 struct TProcessRun {
@@ -84,7 +85,7 @@ inline TProcessRun RunCliProcess(const std::vector<std::string>& Args,
             break;
         }
         }
-        ::dup2(err[1], 2);
+        ::dup2(Setup.ErrorToDevFull ? ::open("/dev/full", O_WRONLY) : err[1], 2);
         if (Setup.FileSizeLimit != RLIM_INFINITY) {
             const rlimit limit{Setup.FileSizeLimit, Setup.FileSizeLimit};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)

@@ -103,6 +103,40 @@ TEST_F(CliProcessDoors, StandardOutputThatTakesNothingIsAFailedWrite) {
     EXPECT_EQ(whole.Out.back(), '\n');
 }
 
+// Standard error names the parts of a drawing that were not read; when it
+// takes nothing, the names are lost and the run is not done.
+TEST_F(CliProcessDoors, StandardErrorThatTakesNothingIsAFailedWrite) {
+    const fs::path drawing = FFolder / "eksik.svg";
+    std::ofstream(drawing) << "<svg width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                              "<rect width='50' height='50'/><path id='x' d='Q'/></svg>";
+    TProcessSetup setup;
+    setup.ErrorToDevFull = true;
+    EXPECT_EQ(RunCliProcess({drawing.string()}, setup).Code, kCliWriteFailed);
+    // With nothing to name, nothing is lost.
+    const fs::path whole = FFolder / "tam.svg";
+    std::ofstream(whole) << "<svg width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                            "<rect width='50' height='50'/></svg>";
+    EXPECT_EQ(RunCliProcess({whole.string()}, setup).Code, kCliOk);
+}
+
+// Root replacing another user's file leaves it that user's, as it was.
+TEST_F(CliProcessDoors, AReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    for (const TOutput& o : Outputs()) {
+        const fs::path file = FFolder / o.Name;
+        std::ofstream(file) << "eski";
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        const TProcessRun run = RunCliProcess(With(kDemoRun, {o.Option, file.string()}));
+        EXPECT_EQ(run.Code, kCliOk) << run.Err;
+        EXPECT_EQ(Contents(file).rfind(o.Start, 0), 0u);
+        struct stat owner {};
+        ASSERT_EQ(::stat(file.c_str(), &owner), 0);
+        EXPECT_EQ(owner.st_uid, 65534u);
+        EXPECT_EQ(owner.st_gid, 65534u);
+    }
+}
+
 // "| head -2" gone before the estimate is printed: the run is not killed,
 // the files are written all the same, and the lost output is exit 3.
 TEST_F(CliProcessDoors, AReaderThatWentAwayLeavesTheOutputsWritten) {

@@ -70,6 +70,11 @@ TEST(Cli, ExitCodes) {
         {{"--row-pitch"}, kCliUsageError},
         {{"--preview-size", "0x10"}, kCliUsageError},
         {{"a.svg", "b.svg"}, kCliUsageError},
+        // After "--" a name starting with '-' is a drawing (here one that
+        // does not exist), before it an unknown option.
+        {{"--", "-tabela.svg"}, kCliReadFailed},
+        {{"-tabela.svg"}, kCliUsageError},
+        {{"--", kFixtures + "/Tabela.svg", "--json"}, kCliUsageError},
     };
     for (const Case& c : cases) {
         std::string joined;

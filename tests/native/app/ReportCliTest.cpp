@@ -162,6 +162,10 @@ TEST_F(ReportCli, NeverReplacesTheDrawingThePreviewOrAnythingButAFile) {
                                             "bos.png"}));
 }
 
+void WriteText(const fs::path& File, const std::string& Text) {
+    std::ofstream(File, std::ios::binary) << Text;
+}
+
 TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
     const fs::path report = FFolder / "tahmin.pdf";
     const test::TCliRun failed =
@@ -175,10 +179,14 @@ TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
     EXPECT_NE(unwritable.Out.find("Yerleşim önizlemesi\n"), std::string::npos);
     EXPECT_NE(unwritable.Err.find("the estimate sheet could not be written"), std::string::npos)
         << unwritable.Err;
-}
 
-void WriteText(const fs::path& File, const std::string& Text) {
-    std::ofstream(File, std::ios::binary) << Text;
+    // A preview the disk refuses leaves the sheet written, not stale.
+    WriteText(report, "eski");
+    const test::TCliRun previewFailed = RunCliWith(With(
+        kDemoRun, {"--preview", (FFolder / "yok" / "p.svg").string(), "--report", report.string()}));
+    EXPECT_EQ(previewFailed.Code, kCliWriteFailed);
+    EXPECT_NE(previewFailed.Err.find("the preview could not be written"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(report).rfind("%PDF", 0), 0u);
 }
 
 // A drawing that yields no letter still gets its sheet, which says so.

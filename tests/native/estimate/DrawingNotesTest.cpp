@@ -16,14 +16,14 @@ using test::OpenPath;
 using test::Square;
 
 std::vector<std::string> NotesOf(const TDrawing& drawing, TLedMode mode,
-                                 const std::vector<TFontSubstitution>& fonts = {}) {
+                                 const TImportNotes& import = {}) {
     TCorelSelection selection;
     selection.Drawing = drawing;
     TRecalcInputs inputs(mode, selection);
     inputs.ModulePitchText = "10";
     inputs.RowPitchText = "10";
     const TRecalcResult result = RecalculateResults(inputs);
-    return DrawingNoteTexts(result, mode, fonts, ",");
+    return DrawingNoteTexts(result, mode, import, ",");
 }
 
 TEST(DrawingNotes, NameWhatTheCountIncludes) {
@@ -79,13 +79,13 @@ TEST(DrawingNotes, FontsAreNamedOncePerFamilyList) {
         {"Arial Black", "DejaVu Sans", "text", "baslik", 12},
         {"Arial Black", "DejaVu Sans", "tspan", "", 14},
         {"Kandilor Yok", "DejaVu Sans", "text", "alt", 2000}};
-    EXPECT_EQ(NotesOf({{Square(0, 0, 100, 100)}}, lmModule, fonts),
+    EXPECT_EQ(NotesOf({{Square(0, 0, 100, 100)}}, lmModule, {fonts, {}}),
               (std::vector<std::string>{
                   "Yazı tipi yüklü değil: “Arial Black” yerine DejaVu Sans ile ölçüldü (text "
                   "#baslik, satır 12, tspan, satır 14). Yazı tipini kurun ya da metni "
                   "CorelDRAW’da eğriye dönüştürün.",
                   "Yazı tipi yüklü değil: “Kandilor Yok” yerine DejaVu Sans ile ölçüldü (text "
-                  "#alt, satır 2.000). Yazı tipini kurun ya da metni CorelDRAW’da eğriye "
+                  "#alt, satır 2000). Yazı tipini kurun ya da metni CorelDRAW’da eğriye "
                   "dönüştürün."}));
 }
 

@@ -56,7 +56,9 @@ TEST(SvgHostile, RepeatedRulesCostOneRule) {
     for (int i = 0; i < 100000; ++i)
         css += "*{display:inline}";
     css += "*{display:none}";
-    EXPECT_EQ(sheet.Add(css), 0u);
+    const TSvgStyleSheet::TPassedOver passedOver = sheet.Add(css);
+    EXPECT_EQ(passedOver.Hiding, 0u);
+    EXPECT_EQ(passedOver.Text, 0u);
     EXPECT_EQ(sheet.Get("display", "path", "", "")->Value, "none");
     EXPECT_EQ(sheet.Checks(), 1u);
 }
