@@ -122,6 +122,11 @@ void WalkShape(IAutomationObject& Application, IAutomationObject& Shape, TDrawin
 }
 
 TCorelSelection ReadCorelSelection(IAutomationConnector& Connector) {
+    return ReadCorelSelection(Connector, nullptr);
+}
+
+TCorelSelection ReadCorelSelection(IAutomationConnector& Connector,
+                                   ISelectionReadProgress* Progress) {
     TCorelSelection result;
     TAutomationObject application;
     try {
@@ -150,9 +155,13 @@ TCorelSelection ReadCorelSelection(IAutomationConnector& Connector) {
     const std::int32_t count = GetInt32(*selection, "Count");
     TDrawing drawing;
     TPointBudget budget;
+    if (Progress != nullptr)
+        Progress->ShapesRead(0, count);
     for (std::int64_t i = 1; i <= count; ++i) {
         TAutomationObject shape = GetItem(*selection, static_cast<std::int32_t>(i));
         WalkShape(*application, *shape, drawing, scale, result.SkippedShapes, &budget);
+        if (Progress != nullptr)
+            Progress->ShapesRead(static_cast<std::int32_t>(i), count);
     }
     if (drawing.empty())
         throw ECorelSelectionError(kCorelNoVectorPathMessage);

@@ -61,6 +61,22 @@ inline constexpr const char* kCorelNoVectorPathMessage =
 // ECorelReadLimitError (corel/PointBudget.h).
 TCorelSelection ReadCorelSelection(IAutomationConnector& Connector);
 
+// Told how far a read has come: the selection's top-level shapes read so
+// far of those selected, first with Done 0 once the count is known, then
+// after each shape. A read of many shapes across processes takes seconds;
+// this is what a window shows meanwhile.
+class ISelectionReadProgress {
+public:
+    virtual void ShapesRead(std::int32_t Done, std::int32_t Total) = 0;
+
+protected:
+    ~ISelectionReadProgress() = default;
+};
+
+// ReadCorelSelection, reporting to Progress (which may be null).
+TCorelSelection ReadCorelSelection(IAutomationConnector& Connector,
+                                   ISelectionReadProgress* Progress);
+
 class TPointBudget;
 
 // One selected shape: groups walked member by member, depth first; a leaf

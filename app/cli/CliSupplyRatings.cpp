@@ -75,32 +75,6 @@ TSupplyRatingsParse ParseSupplyRatings(std::string_view Text) {
     }
     if (!semicolons) {
         for (std::size_t i = 1; i < items.size(); ++i) {
-            if (!AllDigits(items[i - 1]) || items[i - 1].size() > 3 || items[i - 1].front() == '0' ||
-                !AllDigits(items[i]) || items[i].size() != 3)
-                continue;
-            std::size_t end = i + 1;
-            while (end < items.size() && AllDigits(items[end]) && items[end].size() == 3)
-                ++end;
-            std::string thousands;
-            std::string list;
-            for (std::size_t k = i - 1; k < end; ++k) {
-                thousands += items[k];
-                list += (k == i - 1 ? "" : k + 1 == end ? " ve " : ", ") + std::string(items[k]) + " W";
-            }
-            double value = 0;
-            TryReadNumber(thousands, value);
-            const bool decimal = end - (i - 1) == 2;
-            if (!decimal && !(value <= kMaxSupplyRating))
-                continue;
-            std::string readings = thousands + " W mı";
-            if (decimal)
-                readings = std::string(items[i - 1]) + ',' + std::string(items[i]) + " W mı, " +
-                           readings;
-            return Refused(given + readings + ", yoksa " + list +
-                           " mi? Listeyi noktalı virgülle ayırın (60;100), sayıyı ayırıcısız "
-                           "yazın (1500).");
-        }
-        for (std::size_t i = 1; i < items.size(); ++i) {
             if (!AllDigits(items[i - 1]) || !AllDigits(items[i]) || items[i].size() > 2)
                 continue;
             const std::string a(items[i - 1]);
