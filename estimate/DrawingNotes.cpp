@@ -117,6 +117,30 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
                             ". Ortak kısım iki kez sayıldı; harfleri CorelDRAW’da Kaynak (Weld) "
                             "ile birleştirin.");
         }
+        if (!f.Nested.empty()) {
+            // Grouped by the outer letter: "1 içinde 2, 3; 4 içinde 5".
+            std::vector<std::string> groups;
+            for (std::size_t i = 0; i < f.Nested.size();) {
+                std::vector<std::size_t> inner;
+                std::size_t end = i;
+                for (; end < f.Nested.size() && f.Nested[end].Outer == f.Nested[i].Outer; ++end)
+                    inner.push_back(f.Nested[end].Inner);
+                groups.push_back(Number(f.Nested[i].Outer) + " içinde " +
+                                 List(Numbers(inner), sep));
+                i = end;
+            }
+            std::string listed;
+            for (std::size_t g = 0; g < groups.size() && g < kMaxNamedInNote; ++g)
+                listed += (g == 0 ? "" : "; ") + groups[g];
+            if (groups.size() > kMaxNamedInNote)
+                listed += "; … ve " +
+                          FormatGroupedInteger(
+                              static_cast<std::int64_t>(groups.size() - kMaxNamedInNote), sep) +
+                          " harf daha";
+            notes.push_back("İç içe harfler: " + listed +
+                            ". İkisi de dolduruldu; içteki bir iç boşluksa harfleri CorelDRAW’da "
+                            "Birleştir (Combine) ile tek nesne yapın, değilse fazlasını silin.");
+        }
         if (!f.Hairlines.empty()) {
             std::vector<std::string> thin;
             for (std::size_t l : f.Hairlines)

@@ -482,8 +482,8 @@ bool LetterInside(const TDrawing& drawing, const TLedLetter& inner, const TLette
 }
 
 // Every pair of letters whose boxes share an area, found by a sweep from
-// left to right, is an overlap when the LEDs of one lie in the other's area
-// and neither letter holds the other.
+// left to right, where the LEDs of one lie in the other's area: nested when
+// one letter lies whole on the other's fill, else an overlap.
 void FindOverlaps(const TDrawing& drawing, const TLedLayout& layout,
                   const std::vector<TLedLetter>& letters, TBudget& budget,
                   TLetterFindings& findings) {
@@ -535,11 +535,21 @@ void FindOverlaps(const TDrawing& drawing, const TLedLayout& layout,
             const bool doubled =
                 RunsInside(layout, letters[a], rowsB, letters[b].Bounds, scratch, budget) ||
                 RunsInside(layout, letters[b], rowsA, letters[a].Bounds, scratch, budget);
-            if (doubled &&
-                !LetterInside(drawing, letters[a], rowsA, letters[b], rowsB, scratch, budget) &&
-                !LetterInside(drawing, letters[b], rowsB, letters[a], rowsA, scratch, budget) &&
-                !budget.Exhausted())
-                findings.Overlaps.push_back(TLetterOverlap{a, b});
+            if (doubled) {
+                const bool aInB =
+                    LetterInside(drawing, letters[a], rowsA, letters[b], rowsB, scratch, budget);
+                const bool bInA =
+                    !aInB &&
+                    LetterInside(drawing, letters[b], rowsB, letters[a], rowsA, scratch, budget);
+                if (budget.Exhausted())
+                    return;
+                if (aInB)
+                    findings.Nested.push_back(TNestedLetter{a, b});
+                else if (bInA)
+                    findings.Nested.push_back(TNestedLetter{b, a});
+                else
+                    findings.Overlaps.push_back(TLetterOverlap{a, b});
+            }
             if (budget.Exhausted())
                 return;
         }
@@ -548,6 +558,10 @@ void FindOverlaps(const TDrawing& drawing, const TLedLayout& layout,
     std::sort(findings.Overlaps.begin(), findings.Overlaps.end(),
               [](const TLetterOverlap& x, const TLetterOverlap& y) {
                   return x.First != y.First ? x.First < y.First : x.Second < y.Second;
+              });
+    std::sort(findings.Nested.begin(), findings.Nested.end(),
+              [](const TNestedLetter& x, const TNestedLetter& y) {
+                  return x.Outer != y.Outer ? x.Outer < y.Outer : x.Inner < y.Inner;
               });
 }
 

@@ -49,15 +49,27 @@ struct TLetterOverlap {
     friend bool operator==(const TLetterOverlap&, const TLetterOverlap&) = default;
 };
 
+// A letter lying whole on the filled area of another (not in its hole):
+// both are filled there. Either a second letter drawn on top, or a hole
+// drawn as a shape of its own, which only a hole of the same curve is.
+struct TNestedLetter {
+    std::size_t Inner = 0;
+    std::size_t Outer = 0;
+    friend bool operator==(const TNestedLetter&, const TNestedLetter&) = default;
+};
+
 struct TLetterFindings {
     std::vector<TStackedCopy> Copies;      // by Copy, then Original
     std::vector<TLetterOverlap> Overlaps;  // by First, then Second
+    std::vector<TNestedLetter> Nested;     // by Outer, then Inner
     std::vector<std::size_t> Hairlines;    // letters, ascending; only those that got LEDs
     // The search ran into its work limit on a drawing of very many outlines
     // on top of each other: what is listed holds, more may exist.
     bool Incomplete = false;
 
-    bool Empty() const { return Copies.empty() && Overlaps.empty() && Hairlines.empty(); }
+    bool Empty() const {
+        return Copies.empty() && Overlaps.empty() && Nested.empty() && Hairlines.empty();
+    }
     friend bool operator==(const TLetterFindings&, const TLetterFindings&) = default;
 };
 

@@ -51,8 +51,9 @@ public:
                             const TSvgStyleSheet* Sheet = nullptr);
     std::optional<std::string_view> Get(std::string_view Name) const;
     bool Hidden() const; // display: none
-    // Whether the element's style attribute declares Name, as CSS: the
-    // "transform" property there is CSS's, not the SVG attribute.
+    // Whether the element's style attribute or a style rule declares Name,
+    // as CSS: the "transform" property there is CSS's, not the SVG
+    // attribute.
     bool Declares(std::string_view Name) const;
 
 private:

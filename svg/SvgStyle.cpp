@@ -139,7 +139,14 @@ bool TSvgProperties::Declares(std::string_view Name) const {
     for (const auto& declaration : FDeclarations)
         if (declaration.first == Name)
             return true;
-    return false;
+    if (FSheet == nullptr || FSheet->Empty())
+        return false;
+    std::string_view element(FElement.name());
+    element = element.substr(element.find(':') == std::string_view::npos ? 0
+                                                                         : element.find(':') + 1);
+    return FSheet
+        ->Get(Name, element, FElement.attribute("class").value(), FElement.attribute("id").value())
+        .has_value();
 }
 
 bool TSvgProperties::Hidden() const {

@@ -64,6 +64,15 @@ bool TextProperty(std::string_view Name) {
            Name == "font" || Name == "text-anchor";
 }
 
+// Properties the import does not draw but names when a drawing uses them;
+// kept so that a rule setting one is seen.
+bool IgnoredProperty(std::string_view Name) {
+    for (std::string_view ignored : kSvgIgnoredProperties)
+        if (Name == ignored)
+            return true;
+    return false;
+}
+
 bool Mentions(std::string_view Block, std::initializer_list<std::string_view> Words) {
     for (std::string_view word : Words)
         if (Block.find(word) != std::string_view::npos)
@@ -100,7 +109,7 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
             // text.
             if (Mentions(block, {"display", "visibility"}))
                 ++passedOver.Hiding;
-            if (Mentions(block, {"font", "text-anchor"}))
+            if (Mentions(block, {"font", "text-", "spacing", "writing-mode", "transform"}))
                 ++passedOver.Text;
             continue;
         }
@@ -124,7 +133,7 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
                 const bool important = value.ends_with("!important");
                 if (important)
                     value = Trim(value.substr(0, value.size() - 10));
-                if (HidingProperty(name) || TextProperty(name))
+                if (HidingProperty(name) || TextProperty(name) || IgnoredProperty(name))
                     declarations.push_back({name, std::string(value), important});
             }
             at = end + 1;
@@ -176,7 +185,9 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
             }
             if (!simple) {
                 const auto hides = [](const auto& d) { return HidingProperty(d.Property); };
-                const auto sets = [](const auto& d) { return TextProperty(d.Property); };
+                const auto sets = [](const auto& d) {
+                    return TextProperty(d.Property) || IgnoredProperty(d.Property);
+                };
                 if (std::any_of(declarations.begin(), declarations.end(), hides))
                     ++passedOver.Hiding;
                 if (std::any_of(declarations.begin(), declarations.end(), sets))

@@ -22,6 +22,16 @@
 
 namespace kandilor {
 
+// What a drawing may ask for that the import does not draw: a clip or a
+// mask, a CSS transform, and text set otherwise than upright at its own
+// spacing, case and decoration. Style rules setting them are kept so that
+// the estimate can name them.
+inline constexpr std::string_view kSvgIgnoredProperties[] = {
+    "clip-path",      "mask",         "transform",       "letter-spacing",
+    "word-spacing",   "writing-mode", "font-style",      "text-transform",
+    "font-variant",   "text-decoration", "font-stretch",
+};
+
 // Rule comparisons a drawing may cost; a real sheet of a few hundred rules
 // on half a million elements stays far below.
 inline constexpr std::size_t kMaxSvgRuleChecks = 50000000;

@@ -198,6 +198,17 @@ void WriteFindings(TJsonWriter& j, const TLetterFindings& f) {
         j.EndArray();
     }
     j.EndArray();
+    j.Key("nested");
+    j.BeginArray();
+    for (const TNestedLetter& nested : f.Nested) {
+        j.BeginObject();
+        j.Key("inner");
+        j.Integer(static_cast<std::int64_t>(nested.Inner + 1));
+        j.Key("outer");
+        j.Integer(static_cast<std::int64_t>(nested.Outer + 1));
+        j.EndObject();
+    }
+    j.EndArray();
     j.Key("hairlines");
     j.BeginArray();
     for (std::size_t letter : f.Hairlines)

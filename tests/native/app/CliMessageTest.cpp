@@ -32,6 +32,11 @@ TEST(CliMessage, ControlsAndStrayBytesAreEscapedTextIsKept) {
         // Direction overrides and isolates would turn the rest of the line.
         {"tabela\u202Egvs.exe", "tabela\\u202egvs.exe"},
         {"\u2066a\u2069 \u200F", "\\u2066a\\u2069 \\u200f"},
+        // A line separator would break the message; invisible ones make two
+        // names look alike. A joiner inside a word is left alone.
+        {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        {"\uFEFFtabela\u200B.svg\u00AD", "\\ufefftabela\\u200b.svg\\u00ad"},
+        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TerminalText(c.In), c.Shown) << c.Shown;

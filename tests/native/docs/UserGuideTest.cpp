@@ -125,6 +125,9 @@ std::vector<TSituation> Situations() {
                     {Square(60, 20, 160, 120)},
                     {Square(0, 150, 100, 150.5)}}),
          "10", "10", "", "", "20", false},
+        {"a hole drawn apart", lmModule,
+         Selection({{Square(0, 0, 100, 100)}, {Square(20, 20, 80, 80)}}), "10", "10", "", "", "20",
+         false},
         // 10 modules of 1.2 W at 12 V with 20 %: 14.4 W lies a hair above in binary.
         {"binary noise", lmModule, Selection({{Square(0, 0, 100, 10)}}), "10", "10", "12", "1,2",
          "20", false},

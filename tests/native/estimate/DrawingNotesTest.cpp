@@ -52,6 +52,16 @@ TEST(DrawingNotes, NameWhatTheCountIncludes) {
          lmStrip,
          {"Üst üste binen harfler: 1 ile 2–5; 5 ile 6. Ortak kısım iki kez sayıldı; harfleri "
           "CorelDRAW’da Kaynak (Weld) ile birleştirin."}},
+        {"holes drawn as shapes of their own",
+         {{Square(0, 0, 100, 100)},
+          {Square(20, 20, 40, 40)},
+          {Square(60, 60, 80, 80)},
+          {Square(200, 0, 300, 100)},
+          {Square(220, 20, 280, 80)}},
+         lmModule,
+         {"İç içe harfler: 1 içinde 2, 3; 4 içinde 5. İkisi de dolduruldu; içteki bir iç "
+          "boşluksa harfleri CorelDRAW’da Birleştir (Combine) ile tek nesne yapın, değilse "
+          "fazlasını silin."}},
         {"nothing to say", {{Square(0, 0, 100, 100)}, {Square(200, 0, 300, 100)}}, lmModule, {}},
     };
     for (const auto& c : cases) {

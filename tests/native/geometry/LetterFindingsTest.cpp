@@ -127,7 +127,6 @@ TEST(LetterFindings, LettersLaidOverEachOtherOverlap) {
         // A cedilla hanging into its letter where no row of either passes:
         // nothing is counted twice.
         {"a tail no row passes", {{Square(0, 10, 100, 100)}, {Square(40, 0, 60, 12)}}, {}},
-        {"one inside the other", {{Square(0, 0, 100, 100)}, {Square(20, 20, 80, 80)}}, {}},
         {"inside a ring's hole",
          {{Square(0, 0, 100, 100), Square(20, 20, 80, 80)}, {Square(30, 30, 70, 70)}},
          {}},
@@ -140,6 +139,32 @@ TEST(LetterFindings, LettersLaidOverEachOtherOverlap) {
         SCOPED_TRACE(c.Name);
         const TLetterFindings findings = Findings(c.Drawing);
         EXPECT_EQ(findings.Overlaps, c.Overlaps);
+        EXPECT_TRUE(findings.Copies.empty());
+    }
+}
+
+TEST(LetterFindings, ALetterWholeOnAnothersFillIsNested) {
+    const struct {
+        const char* Name;
+        TDrawing Drawing;
+        std::vector<TNestedLetter> Nested;
+    } cases[] = {
+        // An inner outline pasted as a shape of its own: a hole CorelDRAW
+        // never made one, so both squares are filled.
+        {"a hole drawn apart", {{Square(0, 0, 100, 100)}, {Square(20, 20, 80, 80)}}, {{1, 0}}},
+        {"the larger drawn later", {{Square(20, 20, 80, 80)}, {Square(0, 0, 100, 100)}}, {{0, 1}}},
+        {"an offset left behind", {{Square(10, 10, 290, 290)}, {Square(20, 20, 280, 280)}},
+         {{1, 0}}},
+        // In the hole of a ring nothing is filled twice.
+        {"in a ring's hole",
+         {{Square(0, 0, 100, 100), Square(20, 20, 80, 80)}, {Square(30, 30, 70, 70)}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TLetterFindings findings = Findings(c.Drawing);
+        EXPECT_EQ(findings.Nested, c.Nested);
+        EXPECT_TRUE(findings.Overlaps.empty());
         EXPECT_TRUE(findings.Copies.empty());
     }
 }
