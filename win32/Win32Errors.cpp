@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {
@@ -15,14 +16,10 @@ std::wstring SystemText(DWORD Id) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
         nullptr, Id, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (length == 0 || buffer == nullptr) {
-        if (buffer != nullptr)
-            LocalFree(buffer);
+    const TLocalMemory owned(buffer);
+    if (length == 0 || buffer == nullptr)
         return {};
-    }
-    std::wstring text(buffer, length);
-    LocalFree(buffer);
-    return text;
+    return std::wstring(buffer, length);
 }
 
 std::wstring_view Trim(std::wstring_view Text) {

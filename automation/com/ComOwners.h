@@ -10,8 +10,9 @@
 
 #include <cstddef>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "win32/UniqueHandle.h"
 
 namespace kandilor {
 
@@ -77,32 +78,15 @@ private:
 };
 
 // A BSTR freed with SysFreeString.
-class TBstr {
+class TBstr : public TUniqueHandle<BSTR, &SysFreeString> {
 public:
-    TBstr() noexcept = default;
-    explicit TBstr(BSTR Value) noexcept : FValue(Value) {}
+    using TUniqueHandle::TUniqueHandle;
     // Raises std::bad_alloc when the string cannot be allocated.
     static TBstr FromUtf16(std::wstring_view Text);
-    ~TBstr() { SysFreeString(FValue); }
-    TBstr(TBstr&& Other) noexcept : FValue(std::exchange(Other.FValue, nullptr)) {}
-    TBstr& operator=(TBstr&& Other) noexcept {
-        if (this != &Other) {
-            SysFreeString(FValue);
-            FValue = std::exchange(Other.FValue, nullptr);
-        }
-        return *this;
-    }
-    TBstr(const TBstr&) = delete;
-    TBstr& operator=(const TBstr&) = delete;
 
-    BSTR Get() const noexcept { return FValue; }
-    BSTR Release() noexcept { return std::exchange(FValue, nullptr); }
     std::wstring_view View() const noexcept {
-        return FValue ? std::wstring_view(FValue, SysStringLen(FValue)) : std::wstring_view();
+        return Get() ? std::wstring_view(Get(), SysStringLen(Get())) : std::wstring_view();
     }
-
-private:
-    BSTR FValue = nullptr;
 };
 
 // Frees the strings an EXCEPINFO received, whoever filled them.
@@ -122,48 +106,8 @@ private:
     EXCEPINFO& FInfo;
 };
 
-// Memory that a Win32 call allocated with LocalAlloc.
-class TLocalMemory {
-public:
-    explicit TLocalMemory(void* Memory) noexcept : FMemory(Memory) {}
-    ~TLocalMemory() {
-        if (FMemory != nullptr)
-            LocalFree(FMemory);
-    }
-    TLocalMemory(const TLocalMemory&) = delete;
-    TLocalMemory& operator=(const TLocalMemory&) = delete;
-
-private:
-    void* FMemory;
-};
-
 // A SAFEARRAY destroyed with SafeArrayDestroy.
-class TSafeArray {
-public:
-    TSafeArray() noexcept = default;
-    explicit TSafeArray(SAFEARRAY* Array) noexcept : FArray(Array) {}
-    ~TSafeArray() {
-        if (FArray != nullptr)
-            SafeArrayDestroy(FArray);
-    }
-    TSafeArray(TSafeArray&& Other) noexcept : FArray(std::exchange(Other.FArray, nullptr)) {}
-    TSafeArray& operator=(TSafeArray&& Other) noexcept {
-        if (this != &Other) {
-            if (FArray != nullptr)
-                SafeArrayDestroy(FArray);
-            FArray = std::exchange(Other.FArray, nullptr);
-        }
-        return *this;
-    }
-    TSafeArray(const TSafeArray&) = delete;
-    TSafeArray& operator=(const TSafeArray&) = delete;
-
-    SAFEARRAY* Get() const noexcept { return FArray; }
-    SAFEARRAY* Release() noexcept { return std::exchange(FArray, nullptr); }
-
-private:
-    SAFEARRAY* FArray = nullptr;
-};
+using TSafeArray = TUniqueHandle<SAFEARRAY*, &SafeArrayDestroy>;
 
 // The data of a SAFEARRAY locked with SafeArrayAccessData for the owner's
 // lifetime; SafeArrayUnaccessData follows on every path. Data() is null

@@ -37,14 +37,23 @@ TBrush CreateSolidBrushOf(TColor Color) {
     return result;
 }
 
-TMemoryDc::TMemoryDc(HDC Compatible) : FDc(CreateCompatibleDC(Compatible)) {
-    if (FDc == nullptr)
-        RaiseLastWin32Error();
+TSelectedObject SelectInto(HDC Dc, HGDIOBJ Object) noexcept {
+    HGDIOBJ displaced = SelectObject(Dc, Object);
+    return TSelectedObject(Dc, displaced == HGDI_ERROR ? nullptr : displaced);
 }
 
-TClientDc::TClientDc(HWND Window) : FWindow(Window), FDc(GetDC(Window)) {
-    if (FDc == nullptr)
+TMemoryDc CreateMemoryDc(HDC Compatible) {
+    TMemoryDc dc(CreateCompatibleDC(Compatible));
+    if (!dc)
         RaiseLastWin32Error();
+    return dc;
+}
+
+TClientDc ClientDcOf(HWND Window) {
+    TClientDc dc(Window, GetDC(Window));
+    if (!dc)
+        RaiseLastWin32Error();
+    return dc;
 }
 
 } // namespace kandilor

@@ -1,46 +1,21 @@
 #pragma once
-// One move-only owner per GDI and USER resource the window uses. A selection
-// into a device context remembers that context, so the original object goes
-// back in before the owned one is deleted.
+// The owners of the GDI and USER resources the window and the preview use,
+// each the one owner shape of win32/UniqueHandle.h. A selection into a
+// device context remembers that context, so the original object goes back
+// in before the owned one is deleted.
 
 #include <windows.h>
 
 #include <utility>
 
 #include "preview/PreviewPlan.h"
+#include "win32/UniqueHandle.h"
 
 namespace kandilor {
 
 // A pen, brush, font or bitmap, deleted with DeleteObject. It must no longer
 // be selected into any device context when its owner goes.
-template <class THandle> class TGdiObject {
-public:
-    TGdiObject() noexcept = default;
-    explicit TGdiObject(THandle Handle) noexcept : FHandle(Handle) {}
-    ~TGdiObject() { Reset(); }
-    TGdiObject(TGdiObject&& Other) noexcept : FHandle(std::exchange(Other.FHandle, nullptr)) {}
-    TGdiObject& operator=(TGdiObject&& Other) noexcept {
-        if (this != &Other) {
-            Reset();
-            FHandle = std::exchange(Other.FHandle, nullptr);
-        }
-        return *this;
-    }
-    TGdiObject(const TGdiObject&) = delete;
-    TGdiObject& operator=(const TGdiObject&) = delete;
-
-    THandle Get() const noexcept { return FHandle; }
-    explicit operator bool() const noexcept { return FHandle != nullptr; }
-
-private:
-    void Reset() noexcept {
-        if (FHandle != nullptr)
-            DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
-
-    THandle FHandle = nullptr;
-};
+template <class THandle> using TGdiObject = TUniqueHandle<THandle, &DeleteObject>;
 
 using TFont = TGdiObject<HFONT>;
 using TPen = TGdiObject<HPEN>;
@@ -57,23 +32,13 @@ constexpr COLORREF ToColorRef(TColor Color) noexcept {
     return RGB(Color.R, Color.G, Color.B);
 }
 
-// One object selected into a context for the owner's lifetime; the object
-// that was there before goes back in at the end.
-class TSelectedObject {
-public:
-    TSelectedObject(HDC Dc, HGDIOBJ Object) noexcept
-        : FDc(Dc), FPrevious(SelectObject(Dc, Object)) {}
-    ~TSelectedObject() {
-        if (FPrevious != nullptr && FPrevious != HGDI_ERROR)
-            SelectObject(FDc, FPrevious);
-    }
-    TSelectedObject(const TSelectedObject&) = delete;
-    TSelectedObject& operator=(const TSelectedObject&) = delete;
+// The object a selection displaced, selected back into its context when the
+// owner goes.
+using TSelectedObject = TUniqueHandleWith<HGDIOBJ, HDC, &SelectObject>;
 
-private:
-    HDC FDc;
-    HGDIOBJ FPrevious;
-};
+// Selects Object into Dc for the owner's lifetime. A failed selection
+// displaced nothing, so there is nothing to put back.
+TSelectedObject SelectInto(HDC Dc, HGDIOBJ Object) noexcept;
 
 // A slot of a context (its pen, brush or font) that takes a series of owned
 // objects: each new one is selected before the one it replaces is deleted,
@@ -81,75 +46,39 @@ private:
 template <class THandle> class TDcSlot {
 public:
     explicit TDcSlot(HDC Dc) noexcept : FDc(Dc) {}
-    ~TDcSlot() {
-        if (FOriginal != nullptr && FOriginal != HGDI_ERROR)
-            SelectObject(FDc, FOriginal);
-    }
-    TDcSlot(const TDcSlot&) = delete;
-    TDcSlot& operator=(const TDcSlot&) = delete;
 
     void Set(TGdiObject<THandle> Object) noexcept {
-        HGDIOBJ previous = SelectObject(FDc, Object.Get());
-        if (FOriginal == nullptr)
-            FOriginal = previous;
+        TSelectedObject displaced = SelectInto(FDc, Object.Get());
+        // Only the first selection displaced the context's own object; the
+        // later ones displace the owned object they replace, deleted below.
+        if (!FOriginal)
+            FOriginal = std::move(displaced);
+        else
+            static_cast<void>(displaced.Release());
         FOwned = std::move(Object);
     }
 
 private:
     HDC FDc;
-    HGDIOBJ FOriginal = nullptr;
+    // Declared before FOriginal so that it is deleted after the original
+    // object is back in the context.
     TGdiObject<THandle> FOwned;
+    TSelectedObject FOriginal;
 };
 
 // A memory context compatible with another, deleted with DeleteDC.
-class TMemoryDc {
-public:
-    // Raises EWin32Error when GDI has no room for it.
-    explicit TMemoryDc(HDC Compatible);
-    ~TMemoryDc() { DeleteDC(FDc); }
-    TMemoryDc(const TMemoryDc&) = delete;
-    TMemoryDc& operator=(const TMemoryDc&) = delete;
-
-    HDC Get() const noexcept { return FDc; }
-
-private:
-    HDC FDc;
-};
+using TMemoryDc = TUniqueHandle<HDC, &DeleteDC>;
+// Raises EWin32Error when GDI has no room for it.
+TMemoryDc CreateMemoryDc(HDC Compatible);
 
 // A window's client-area context, released with ReleaseDC to its window.
-class TClientDc {
-public:
-    // Raises EWin32Error when no context is available.
-    explicit TClientDc(HWND Window);
-    ~TClientDc() { ReleaseDC(FWindow, FDc); }
-    TClientDc(const TClientDc&) = delete;
-    TClientDc& operator=(const TClientDc&) = delete;
-
-    HDC Get() const noexcept { return FDc; }
-
-private:
-    HWND FWindow;
-    HDC FDc;
-};
+using TClientDc = TUniqueHandleWith<HDC, HWND, &ReleaseDC>;
+// Raises EWin32Error when no context is available.
+TClientDc ClientDcOf(HWND Window);
 
 // A menu made with CreatePopupMenu, destroyed with DestroyMenu together with
 // its items.
-class TMenu {
-public:
-    explicit TMenu(HMENU Menu) noexcept : FMenu(Menu) {}
-    ~TMenu() {
-        if (FMenu != nullptr)
-            DestroyMenu(FMenu);
-    }
-    TMenu(const TMenu&) = delete;
-    TMenu& operator=(const TMenu&) = delete;
-
-    HMENU Get() const noexcept { return FMenu; }
-    explicit operator bool() const noexcept { return FMenu != nullptr; }
-
-private:
-    HMENU FMenu;
-};
+using TMenu = TUniqueHandle<HMENU, &DestroyMenu>;
 
 // BeginPaint to EndPaint: the update region is validated on every path, so a
 // paint that fails does not come straight back.

@@ -4,28 +4,22 @@
 // button in the header. Every change of an input recalculates at once; the
 // read button reads the CorelDRAW selection on a worker thread while the
 // window stays usable. The controls are made from the portable control table
-// and placed by its layout function; this class only applies them.
+// and kept in place by the control host; this class is what they do.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "corel/CorelSelection.h"
-#include "geometry/LedGeometry.h"
-#include "ui/ControlTable.h"
 #include "estimate/Recalculation.h"
+#include "geometry/LedGeometry.h"
 #include "ui/win32/BaseWindow.h"
-#include "ui/win32/ChildWindows.h"
-#include "preview/win32/GdiOwners.h"
+#include "ui/win32/ControlHost.h"
 #include "ui/win32/SelectionReader.h"
 #include "ui/win32/Thread.h"
 
@@ -58,44 +52,8 @@ public:
     // menu. True when the message was used.
     bool PreTranslateMessage(MSG& Message);
 
-    // The controls, named as in the control table.
-    HWND HeaderPanel = nullptr;
-    HWND TitleLabel = nullptr;
-    HWND SubtitleLabel = nullptr;
-    HWND ReadSelectionButton = nullptr;
-    HWND BodyPanel = nullptr;
-    HWND SettingsPanel = nullptr;
-    HWND SettingsTitleLabel = nullptr;
-    HWND LedTypeLabel = nullptr;
-    HWND ModulePitchLabel = nullptr;
-    HWND RowPitchLabel = nullptr;
-    HWND PitchHelpLabel = nullptr;
-    HWND PowerTitleLabel = nullptr;
-    HWND VoltageLabel = nullptr;
-    HWND WattsLabel = nullptr;
-    HWND ReserveLabel = nullptr;
-    HWND PowerHelpLabel = nullptr;
-    HWND ProfileCombo = nullptr;
-    HWND ModulePitchEdit = nullptr;
-    HWND RowPitchEdit = nullptr;
-    HWND VoltageEdit = nullptr;
-    HWND WattsEdit = nullptr;
-    HWND ReserveEdit = nullptr;
-    HWND ContentPanel = nullptr;
-    HWND ResultsPanel = nullptr;
-    HWND QuantityTitleLabel = nullptr;
-    HWND QuantityLabel = nullptr;
-    HWND PowerResultLabel = nullptr;
-    HWND StatusLabel = nullptr;
-    HWND PreviewPanel = nullptr;
-    HWND PreviewTitleLabel = nullptr;
-    HWND SelectionLabel = nullptr;
-    HWND DrawingPreview = nullptr;
-    // Beyond the fixed layout: the notes on the drawing, under the settings.
-    HWND NotesLabel = nullptr;
-
-    // The control named Name in the control table, or null.
-    HWND Control(std::string_view Name) const noexcept;
+    // The controls, by the names the control table gives them.
+    const TControlHost& Host() const noexcept { return FHost; }
 
     // State, for tests and diagnostics.
     TLedMode Mode() const noexcept { return FMode; }
@@ -105,7 +63,7 @@ public:
     bool ReadUnderWay() const noexcept { return FReader != nullptr; }
     // True while a change of profile rewrites the inputs.
     bool Updating() const noexcept { return FUpdating; }
-    int Dpi() const noexcept { return FDpi; }
+    int Dpi() const noexcept { return FHost.Dpi(); }
     // How many times Recalculate has run.
     std::int64_t RecalculationCount() const noexcept { return FRecalculationCount; }
 
@@ -126,24 +84,11 @@ private:
     bool OpenPreviewMenu(HWND Source, LPARAM Where);
     void CopyEstimate();
 
-    void CreateControls();
-    HWND CreateControl(const TControlSpec& Entry, HWND Parent, int Id);
-    void OrderTabStops();
-    void PlaceAtStart();
-    void CreateFonts();
-    void ApplyFonts();
-    void FitComboHeight();
-    void ApplyLayout();
-    TPixelSize MeasureLabel(const TControlSpec& Entry);
-    HFONT FontFor(const TControlSpec& Entry) const;
-    HBRUSH BrushFor(TColor Color);
-    const TControlSpec* EntryOf(HWND Control) const noexcept;
+    HWND Control(std::string_view Name) const { return FHost.Control(Name); }
     // Writes a label's text when it differs; true when it did.
     bool SetLabelText(HWND Label, const std::string& Text);
     void DetachReader() noexcept;
-    LRESULT ColorControl(UINT Message, HDC Dc, HWND Control);
     void OnCommand(WORD Id, WORD Code, HWND From);
-    void OnDpiChanged(int NewDpi, const RECT& Suggested);
 
     TCalculatorFormOptions FOptions;
 
@@ -163,17 +108,7 @@ private:
     bool FLoading = true;
     std::int64_t FRecalculationCount = 0;
 
-    int FDpi = 96;
-    // One handle per entry of the control table, in table order.
-    std::vector<HWND> FControls;
-    std::vector<std::unique_ptr<TPanel>> FPanels;
-    std::unique_ptr<TPaintBox> FPaintBox;
-    // Fonts by the table's pixel height at 96 DPI and weight, made for FDpi.
-    std::map<std::pair<std::int32_t, std::int32_t>, TFont> FFonts;
-    // Background brushes by RGB value.
-    std::map<COLORREF, TBrush> FBrushes;
-    // The control that had the focus when the window was last deactivated.
-    HWND FFocusBeforeDeactivation = nullptr;
+    TControlHost FHost;
     std::exception_ptr FCreateError;
 };
 

@@ -147,13 +147,13 @@ void TPaintBox::PaintBuffered() {
     GetClientRect(FHandle, &client);
     if (client.right <= 0 || client.bottom <= 0)
         return;
-    const TMemoryDc buffer(paint.Dc());
+    const TMemoryDc buffer = CreateMemoryDc(paint.Dc());
     SetLastError(ERROR_SUCCESS);
     TBitmap bitmap(CreateCompatibleBitmap(paint.Dc(), client.right, client.bottom));
     if (!bitmap)
         RaiseLastWin32Error();
     {
-        const TSelectedObject selected(buffer.Get(), bitmap.Get());
+        const TSelectedObject selected = SelectInto(buffer.Get(), bitmap.Get());
         FOnPaint(buffer.Get(), client.right, client.bottom);
         BitBlt(paint.Dc(), 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
 
@@ -32,28 +33,6 @@ public:
     TOpenClipboard& operator=(const TOpenClipboard&) = delete;
 };
 
-// Movable global memory, freed unless handed on (the clipboard takes it
-// over once SetClipboardData succeeds).
-class TGlobalMemory {
-public:
-    explicit TGlobalMemory(std::size_t Bytes) : FMemory(GlobalAlloc(GMEM_MOVEABLE, Bytes)) {
-        if (FMemory == nullptr)
-            RaiseLastWin32Error();
-    }
-    ~TGlobalMemory() {
-        if (FMemory != nullptr)
-            GlobalFree(FMemory);
-    }
-    TGlobalMemory(const TGlobalMemory&) = delete;
-    TGlobalMemory& operator=(const TGlobalMemory&) = delete;
-
-    HGLOBAL Get() const noexcept { return FMemory; }
-    void HandOver() noexcept { FMemory = nullptr; }
-
-private:
-    HGLOBAL FMemory;
-};
-
 // GlobalLock to GlobalUnlock.
 class TGlobalLock {
 public:
@@ -77,7 +56,11 @@ private:
 void CopyTextToClipboard(HWND Owner, std::string_view Text) {
     const std::wstring text = Utf8ToUtf16(Text);
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    TGlobalMemory memory(bytes);
+    // Freed unless handed on: the clipboard takes it over once
+    // SetClipboardData succeeds.
+    TGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!memory)
+        RaiseLastWin32Error();
     {
         const TGlobalLock lock(memory.Get());
         std::memcpy(lock.Data(), text.c_str(), bytes);
@@ -87,7 +70,7 @@ void CopyTextToClipboard(HWND Owner, std::string_view Text) {
         RaiseLastWin32Error();
     if (SetClipboardData(CF_UNICODETEXT, memory.Get()) == nullptr)
         RaiseLastWin32Error();
-    memory.HandOver();
+    static_cast<void>(memory.Release());
 }
 
 } // namespace kandilor

@@ -1,5 +1,7 @@
 #include "ui/win32/ScreenResolution.h"
 
+#include "preview/win32/GdiOwners.h"
+
 namespace kandilor {
 
 namespace {
@@ -34,11 +36,10 @@ TGetDpiForMonitor GetDpiForMonitorFunction() noexcept {
 }
 
 int SystemDpi() noexcept {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr)
+    const TClientDc screen(nullptr, GetDC(nullptr));
+    if (!screen)
         return kDefaultDpi;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 

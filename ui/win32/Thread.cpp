@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/win32/ExceptionBarrier.h"
+#include "win32/UniqueHandle.h"
 #include "win32/Win32Errors.h"
 
 namespace kandilor {
@@ -36,7 +37,7 @@ public:
         return sync;
     }
 
-    HWND Window() const noexcept { return FWindow; }
+    HWND Window() const noexcept { return FWindow.Get(); }
     std::set<TThread*>& Running() noexcept { return FRunning; }
 
     TMainThreadSync(const TMainThreadSync&) = delete;
@@ -53,16 +54,12 @@ private:
         windowClass.lpszClassName = kSyncClass;
         if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
             RaiseLastWin32Error();
-        FWindow = CreateWindowExW(0, kSyncClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-        if (FWindow == nullptr)
+        FWindow.Reset(CreateWindowExW(0, kSyncClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr));
+        if (!FWindow)
             RaiseLastWin32Error();
-        SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-
-    // Runs at exit on the main thread. A worker still waiting to hand over
-    // then waits until ExitProcess ends it.
-    ~TMainThreadSync() { DestroyWindow(FWindow); }
 
     static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam,
                                        LPARAM LParam) noexcept {
@@ -79,8 +76,10 @@ private:
     }
 
     DWORD FThreadId;
-    HWND FWindow = nullptr;
     std::set<TThread*> FRunning;
+    // Destroyed at exit on the main thread, first of the members. A worker
+    // still waiting to hand over then waits until ExitProcess ends it.
+    TWindowHandle FWindow;
 };
 
 unsigned __stdcall ThreadEntry(void* Parameter) {
@@ -100,22 +99,20 @@ void TThread::Start(std::unique_ptr<TThread> Thread) {
     sync.Running().insert(Thread.get());
     unsigned id = 0;
     SetLastError(ERROR_SUCCESS);
-    const auto handle = reinterpret_cast<HANDLE>(
-        _beginthreadex(nullptr, 0, &ThreadEntry, Thread.get(), CREATE_SUSPENDED, &id));
-    if (handle == nullptr) {
+    const TKernelHandle handle(reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, &ThreadEntry, Thread.get(), CREATE_SUSPENDED, &id)));
+    if (!handle) {
         const DWORD error = GetLastError();
         sync.Running().erase(Thread.get());
         RaiseWin32Error(error != ERROR_SUCCESS ? error : ERROR_NOT_ENOUGH_MEMORY);
     }
-    if (ResumeThread(handle) == static_cast<DWORD>(-1)) {
+    if (ResumeThread(handle.Get()) == static_cast<DWORD>(-1)) {
         const DWORD error = GetLastError();
         // It never ran a line, so ending it here leaves nothing behind.
-        TerminateThread(handle, 1);
-        CloseHandle(handle);
+        TerminateThread(handle.Get(), 1);
         sync.Running().erase(Thread.get());
         RaiseWin32Error(error);
     }
-    CloseHandle(handle);
     Thread.release();
 }
 

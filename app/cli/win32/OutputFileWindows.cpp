@@ -11,6 +11,7 @@
 
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
+#include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {
@@ -22,9 +23,8 @@ std::string SystemMessage(DWORD Error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, Error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const TLocalMemory owned(text);
     std::wstring reason = length ? std::wstring(text, length) : L"";
-    if (text)
-        LocalFree(text);
     while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
                                reason.back() == L' ' || reason.back() == L'.'))
         reason.pop_back();
@@ -39,26 +39,6 @@ bool IsMissing(DWORD Error) {
     return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND;
 }
 
-class THandle {
-public:
-    explicit THandle(HANDLE Handle) : FHandle(Handle) {}
-    ~THandle() {
-        if (FHandle != INVALID_HANDLE_VALUE)
-            CloseHandle(FHandle);
-    }
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    HANDLE Get() const { return FHandle; }
-    BOOL Close() {
-        const BOOL result = CloseHandle(FHandle);
-        FHandle = INVALID_HANDLE_VALUE;
-        return result;
-    }
-
-private:
-    HANDLE FHandle;
-};
-
 TOutputLookup Failed(DWORD Error) {
     TOutputLookup lookup;
     lookup.Kind = TOutputLookup::TKind::Failed;
@@ -71,8 +51,9 @@ TOutputLookup Failed(DWORD Error) {
 // link to nothing, or a failure). Opening without
 // FILE_FLAG_OPEN_REPARSE_POINT follows the link.
 bool FollowLink(const std::filesystem::path& File, TOutputLookup& Lookup) {
-    THandle end(CreateFileW(File.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    TFileHandle end(CreateFileW(File.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (end.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (IsMissing(error))
@@ -83,9 +64,9 @@ bool FollowLink(const std::filesystem::path& File, TOutputLookup& Lookup) {
     }
     std::vector<wchar_t> name(MAX_PATH);
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(end.Get(), name.data(),
-                                                       static_cast<DWORD>(name.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length =
+            GetFinalPathNameByHandleW(end.Get(), name.data(), static_cast<DWORD>(name.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
             Lookup = Failed(GetLastError());
             return false;
@@ -136,8 +117,8 @@ TOutputLookup LookUpOutput(const std::filesystem::path& File) {
 
 bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesystem::path& File,
                      std::string_view Content) {
-    THandle file(CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    TFileHandle file(CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
@@ -146,14 +127,14 @@ bool WriteAndReplace(const std::filesystem::path& Temporary, const std::filesyst
     }
     std::size_t written = 0;
     while (written < Content.size()) {
-        const DWORD chunk = static_cast<DWORD>(
-            std::min<std::size_t>(Content.size() - written, 1u << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(Content.size() - written, 1u << 30));
         DWORD done = 0;
         if (!WriteFile(file.Get(), Content.data() + written, chunk, &done, nullptr))
             Fail(File, GetLastError());
         written += done;
     }
-    if (!FlushFileBuffers(file.Get()) || !file.Close())
+    if (!FlushFileBuffers(file.Get()) || !CloseHandle(file.Release()))
         Fail(File, GetLastError());
     if (!MoveFileExW(Temporary.c_str(), File.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

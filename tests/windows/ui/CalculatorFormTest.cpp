@@ -39,43 +39,57 @@ TEST_F(CalculatorForm, StartsWithTheStoredTextsProfileZeroAndOneRecalculation) {
     EXPECT_EQ(ClassOf(Form->Handle()), L"TCalculatorForm");
     EXPECT_EQ(TextOf(Form->Handle()), "Kandilor");
 
-    EXPECT_EQ(TextOf(Form->ModulePitchEdit), "100");
-    EXPECT_EQ(TextOf(Form->RowPitchEdit), "100");
-    EXPECT_EQ(TextOf(Form->VoltageEdit), "");
-    EXPECT_EQ(TextOf(Form->WattsEdit), "");
-    EXPECT_EQ(TextOf(Form->ReserveEdit), "20");
+    EXPECT_EQ(TextOf(Form->Host().Control("ModulePitchEdit")), "100");
+    EXPECT_EQ(TextOf(Form->Host().Control("RowPitchEdit")), "100");
+    EXPECT_EQ(TextOf(Form->Host().Control("VoltageEdit")), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("WattsEdit")), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("ReserveEdit")), "20");
     wchar_t hint[32] = {};
-    ASSERT_TRUE(
-        SendMessageW(Form->VoltageEdit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 32));
+    ASSERT_TRUE(SendMessageW(Form->Host().Control("VoltageEdit"), EM_GETCUEBANNER,
+                             reinterpret_cast<WPARAM>(hint), 32));
     EXPECT_EQ(Utf16ToUtf8(hint), "Örn. 12");
 
-    EXPECT_EQ(SendMessageW(Form->ProfileCombo, CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(ComboItemText(Form->ProfileCombo, 0), "3 mercekli modül LED · Büyük");
+    EXPECT_EQ(SendMessageW(Form->Host().Control("ProfileCombo"), CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(ComboItemText(Form->Host().Control("ProfileCombo"), 0),
+              "3 mercekli modül LED · Büyük");
     EXPECT_EQ(Form->Mode(), lmModule);
-    for (HWND control : {Form->ModulePitchEdit, Form->RowPitchEdit, Form->ModulePitchLabel,
-                         Form->RowPitchLabel, Form->ReadSelectionButton})
+    for (HWND control :
+         {Form->Host().Control("ModulePitchEdit"), Form->Host().Control("RowPitchEdit"),
+          Form->Host().Control("ModulePitchLabel"), Form->Host().Control("RowPitchLabel"),
+          Form->Host().Control("ReadSelectionButton")})
         EXPECT_TRUE(IsWindowEnabled(control)) << TextOf(control);
-    EXPECT_EQ(TextOf(Form->WattsLabel), "Tüketim (W/adet)");
+    EXPECT_EQ(TextOf(Form->Host().Control("WattsLabel")), "Tüketim (W/adet)");
 
-    EXPECT_EQ(TextOf(Form->PreviewTitleLabel), "Yerleşim önizlemesi");
-    EXPECT_EQ(TextOf(Form->SelectionLabel), kPrompt);
-    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
-    EXPECT_EQ(TextOf(Form->StatusLabel), "");
-    EXPECT_EQ(TextOf(Form->PowerResultLabel), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("PreviewTitleLabel")), "Yerleşim önizlemesi");
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kPrompt);
+    EXPECT_EQ(TextOf(Form->Host().Control("QuantityLabel")), "—");
+    EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("PowerResultLabel")), "");
     EXPECT_FALSE(Form->HasLayout());
     EXPECT_FALSE(Form->ReadUnderWay());
     // Only FormCreate's: the controls' starting values changed nothing.
     EXPECT_EQ(Form->RecalculationCount(), 1);
-    EXPECT_EQ(GetFocus(), Form->ReadSelectionButton);
+    EXPECT_EQ(GetFocus(), Form->Host().Control("ReadSelectionButton"));
+}
+
+// A name the table does not list is a mistake in the code asking, not a
+// control that happens to be missing: it is refused rather than answered
+// with a null handle that every later call would quietly accept.
+TEST_F(CalculatorForm, TheHostRefusesANameTheTableDoesNotList) {
+    EXPECT_THROW(Form->Host().Control("ReadButton"), std::invalid_argument);
+    EXPECT_THROW(Form->Host().Control(""), std::invalid_argument);
+    EXPECT_EQ(Form->Host().EntryOf(Form->Handle()), nullptr);
 }
 
 TEST_F(CalculatorForm, MakesEveryControlOfTheTableWithItsKindParentTextAndFont) {
     for (const TControlSpec& entry : CalculatorControls()) {
         SCOPED_TRACE(std::string(entry.Name));
-        HWND control = Form->Control(entry.Name);
+        HWND control = Form->Host().Control(entry.Name);
         ASSERT_NE(control, nullptr);
-        const HWND parent =
-            entry.Parent == CalculatorWindow().Name ? Form->Handle() : Form->Control(entry.Parent);
+        EXPECT_EQ(Form->Host().EntryOf(control), &entry);
+        const HWND parent = entry.Parent == CalculatorWindow().Name
+                                ? Form->Handle()
+                                : Form->Host().Control(entry.Parent);
         EXPECT_EQ(GetParent(control), parent);
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
         EXPECT_EQ((style & WS_TABSTOP) != 0, entry.TabStop);
@@ -146,13 +160,14 @@ TEST_F(CalculatorForm, LabelsTakeTheirColoursAndDisabledPitchLabelsAreGreyed) {
             continue;
         SCOPED_TRACE(std::string(entry.Name));
         COLORREF text = 0, brush = 0;
-        colourOf(Form->Control(entry.Name), text, brush);
+        colourOf(Form->Host().Control(entry.Name), text, brush);
         EXPECT_EQ(text, RGB(entry.Font.Color.R, entry.Font.Color.G, entry.Font.Color.B));
         EXPECT_EQ(brush, RGB(entry.Background.R, entry.Background.G, entry.Background.B));
     }
 
     PickProfile(*Form, 4);
-    for (HWND label : {Form->ModulePitchLabel, Form->RowPitchLabel}) {
+    for (HWND label :
+         {Form->Host().Control("ModulePitchLabel"), Form->Host().Control("RowPitchLabel")}) {
         COLORREF text = 0, brush = 0;
         colourOf(label, text, brush);
         EXPECT_EQ(text, GetSysColor(COLOR_GRAYTEXT));
@@ -187,28 +202,32 @@ TEST_F(CalculatorForm, EachProfileSetsModeInputsAndCaptionAndRecalculatesOnceWit
         ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
         // Start from another profile, so every row is a change.
         PickProfile(*Form, row.Index == 1 ? 2 : 1);
-        SetEditText(Form->VoltageEdit, "12");
-        SetEditText(Form->WattsEdit, "0,72");
-        SetEditText(Form->ReserveEdit, "25");
+        SetEditText(Form->Host().Control("VoltageEdit"), "12");
+        SetEditText(Form->Host().Control("WattsEdit"), "0,72");
+        SetEditText(Form->Host().Control("ReserveEdit"), "25");
         const std::int64_t before = Form->RecalculationCount();
 
         PickProfile(*Form, row.Index);
 
         EXPECT_EQ(Form->RecalculationCount(), before + 1);
         EXPECT_EQ(Form->Mode(), row.Mode);
-        EXPECT_EQ(TextOf(Form->ModulePitchEdit), row.ModulePitch);
-        EXPECT_EQ(TextOf(Form->RowPitchEdit), row.RowPitch);
-        EXPECT_EQ(TextOf(Form->VoltageEdit), "");
-        EXPECT_EQ(TextOf(Form->WattsEdit), "");
-        EXPECT_EQ(TextOf(Form->ReserveEdit), "25");
-        EXPECT_EQ(IsWindowEnabled(Form->ModulePitchEdit) != FALSE, row.ModulePitchEnabled);
-        EXPECT_EQ(IsWindowEnabled(Form->ModulePitchLabel) != FALSE, row.ModulePitchEnabled);
-        EXPECT_EQ(IsWindowEnabled(Form->RowPitchEdit) != FALSE, row.RowPitchEnabled);
-        EXPECT_EQ(IsWindowEnabled(Form->RowPitchLabel) != FALSE, row.RowPitchEnabled);
-        EXPECT_TRUE(IsWindowEnabled(Form->VoltageEdit));
-        EXPECT_TRUE(IsWindowEnabled(Form->WattsEdit));
-        EXPECT_TRUE(IsWindowEnabled(Form->ReserveEdit));
-        EXPECT_EQ(TextOf(Form->WattsLabel), row.WattsCaption);
+        EXPECT_EQ(TextOf(Form->Host().Control("ModulePitchEdit")), row.ModulePitch);
+        EXPECT_EQ(TextOf(Form->Host().Control("RowPitchEdit")), row.RowPitch);
+        EXPECT_EQ(TextOf(Form->Host().Control("VoltageEdit")), "");
+        EXPECT_EQ(TextOf(Form->Host().Control("WattsEdit")), "");
+        EXPECT_EQ(TextOf(Form->Host().Control("ReserveEdit")), "25");
+        EXPECT_EQ(IsWindowEnabled(Form->Host().Control("ModulePitchEdit")) != FALSE,
+                  row.ModulePitchEnabled);
+        EXPECT_EQ(IsWindowEnabled(Form->Host().Control("ModulePitchLabel")) != FALSE,
+                  row.ModulePitchEnabled);
+        EXPECT_EQ(IsWindowEnabled(Form->Host().Control("RowPitchEdit")) != FALSE,
+                  row.RowPitchEnabled);
+        EXPECT_EQ(IsWindowEnabled(Form->Host().Control("RowPitchLabel")) != FALSE,
+                  row.RowPitchEnabled);
+        EXPECT_TRUE(IsWindowEnabled(Form->Host().Control("VoltageEdit")));
+        EXPECT_TRUE(IsWindowEnabled(Form->Host().Control("WattsEdit")));
+        EXPECT_TRUE(IsWindowEnabled(Form->Host().Control("ReserveEdit")));
+        EXPECT_EQ(TextOf(Form->Host().Control("WattsLabel")), row.WattsCaption);
         // The one run saw every new text: the window shows the final inputs' results.
         ExpectShows(Expected());
     }
@@ -216,26 +235,26 @@ TEST_F(CalculatorForm, EachProfileSetsModeInputsAndCaptionAndRecalculatesOnceWit
 
 TEST_F(CalculatorForm, EveryKeystrokeRecalculatesOnce) {
     ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
-    SetEditText(Form->WattsEdit, "0,72");
+    SetEditText(Form->Host().Control("WattsEdit"), "0,72");
     const std::int64_t before = Form->RecalculationCount();
 
-    TypeText(Form->VoltageEdit, L"12");
+    TypeText(Form->Host().Control("VoltageEdit"), L"12");
 
-    EXPECT_EQ(TextOf(Form->VoltageEdit), "12");
+    EXPECT_EQ(TextOf(Form->Host().Control("VoltageEdit")), "12");
     EXPECT_EQ(Form->RecalculationCount(), before + 2);
     ExpectShows(Expected());
-    EXPECT_THAT(TextOf(Form->PowerResultLabel), ::testing::StartsWith("Yük "));
+    EXPECT_THAT(TextOf(Form->Host().Control("PowerResultLabel")), ::testing::StartsWith("Yük "));
 }
 
 TEST_F(CalculatorForm, TabWalksTheFocusOrderAndSkipsDisabledInputs) {
     const auto walk = [&] {
         std::vector<std::string> names;
-        HWND focus = Form->ReadSelectionButton;
+        HWND focus = Form->Host().Control("ReadSelectionButton");
         SetFocus(focus);
         for (int i = 0; i < 8; ++i) {
             PressKey(*Form, GetFocus(), VK_TAB);
             for (const TControlSpec& entry : CalculatorControls())
-                if (Form->Control(entry.Name) == GetFocus())
+                if (Form->Host().Control(entry.Name) == GetFocus())
                     names.emplace_back(entry.Name);
         }
         return names;
@@ -251,12 +270,12 @@ TEST_F(CalculatorForm, TabWalksTheFocusOrderAndSkipsDisabledInputs) {
 
 TEST_F(CalculatorForm, EnterPressesTheReadButtonAndNothingWhileItIsDisabled) {
     Script.Hold();
-    PressKey(*Form, Form->VoltageEdit, VK_RETURN);
+    PressKey(*Form, Form->Host().Control("VoltageEdit"), VK_RETURN);
     ASSERT_TRUE(Script.WaitStarted(1));
     EXPECT_TRUE(Form->ReadUnderWay());
-    EXPECT_FALSE(IsWindowEnabled(Form->ReadSelectionButton));
+    EXPECT_FALSE(IsWindowEnabled(Form->Host().Control("ReadSelectionButton")));
 
-    PressKey(*Form, Form->WattsEdit, VK_RETURN);
+    PressKey(*Form, Form->Host().Control("WattsEdit"), VK_RETURN);
     PumpPending(Form.get());
     EXPECT_EQ(Script.Started(), 1);
 
@@ -293,7 +312,7 @@ private:
 
 struct TProfileFailureCase {
     const char* Step;
-    HWND TCalculatorForm::*Refusing;
+    const char* Refusing; // the control refusing its text
     int Profile;
 };
 
@@ -304,27 +323,27 @@ struct TProfileFailureCase {
 // again, so the next keystroke recalculates.
 TEST_F(CalculatorForm, AProfileChangeFailingHalfWayClearsTheFlagAndTheNextEditRecalculates) {
     const TProfileFailureCase cases[] = {
-        {"applying the mode", &TCalculatorForm::WattsLabel, 3},
-        {"rewriting the inputs", &TCalculatorForm::WattsEdit, 1},
+        {"applying the mode", "WattsLabel", 3},
+        {"rewriting the inputs", "WattsEdit", 1},
     };
     for (const TProfileFailureCase& row : cases) {
         SCOPED_TRACE(row.Step);
         Form = MakeForm();
         ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
-        SetEditText(Form->VoltageEdit, "12");
-        SetEditText(Form->WattsEdit, "0,72");
+        SetEditText(Form->Host().Control("VoltageEdit"), "12");
+        SetEditText(Form->Host().Control("WattsEdit"), "0,72");
         const std::int64_t before = Form->RecalculationCount();
         {
             const TMessageBoxWatcher watcher;
-            const TRefusedText refused((*Form).*row.Refusing);
+            const TRefusedText refused(Form->Host().Control(row.Refusing));
             PickProfile(*Form, row.Profile);
             EXPECT_EQ(watcher.Boxes().size(), 1u);
         }
         EXPECT_EQ(Form->RecalculationCount(), before);
         EXPECT_FALSE(Form->Updating());
 
-        TypeText(Form->ReserveEdit, L"5");
-        EXPECT_EQ(TextOf(Form->ReserveEdit), "205");
+        TypeText(Form->Host().Control("ReserveEdit"), L"5");
+        EXPECT_EQ(TextOf(Form->Host().Control("ReserveEdit")), "205");
         EXPECT_EQ(Form->RecalculationCount(), before + 1);
         ExpectShows(Expected());
     }
@@ -340,15 +359,15 @@ TEST_F(CalculatorForm, AnUnexpectedErrorInAHandlerIsShownTitledKandilorAndTheWin
     const TMessageBoxWatcher watcher;
 
     failing = true;
-    TypeText(Form->VoltageEdit, L"1");
+    TypeText(Form->Host().Control("VoltageEdit"), L"1");
     EXPECT_THAT(watcher.Boxes(), ::testing::ElementsAre("Bölge ayarları okunamadı."));
 
     failing = false;
     const std::int64_t before = Form->RecalculationCount();
-    TypeText(Form->VoltageEdit, L"2");
+    TypeText(Form->Host().Control("VoltageEdit"), L"2");
     PickProfile(*Form, 3);
     EXPECT_EQ(Form->RecalculationCount(), before + 2);
-    EXPECT_EQ(TextOf(Form->VoltageEdit), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("VoltageEdit")), "");
     EXPECT_EQ(watcher.Boxes().size(), 1u);
     ExpectShows(Expected());
 }

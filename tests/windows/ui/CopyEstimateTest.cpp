@@ -164,8 +164,8 @@ protected:
     }
 
     void TypePowerValues(const char* Voltage = "12") {
-        SetEditText(Form->VoltageEdit, Voltage);
-        SetEditText(Form->WattsEdit, "0,72");
+        SetEditText(Form->Host().Control("VoltageEdit"), Voltage);
+        SetEditText(Form->Host().Control("WattsEdit"), "0,72");
     }
 
     // The estimate of the window's inputs as they stand, computed here; the
@@ -205,7 +205,7 @@ protected:
 TEST_F(CopyEstimate, RightClickOnThePreviewCopiesTheEstimateOfTheDemoSign) {
     TypePowerValues();
     ReadThrough(DemoSign());
-    ASSERT_TRUE(Form->HasLayout()) << TextOf(Form->StatusLabel);
+    ASSERT_TRUE(Form->HasLayout()) << TextOf(Form->Host().Control("StatusLabel"));
     const TRecalcInputs inputs = InputsAsShown(*Form);
     const TRecalcResult result = RecalculateResults(inputs);
     const TEstimate estimate = BuildEstimate(inputs, result, kDefaultSupplyRatings);
@@ -216,10 +216,11 @@ TEST_F(CopyEstimate, RightClickOnThePreviewCopiesTheEstimateOfTheDemoSign) {
     // Elsewhere than on the preview a right-click opens nothing.
     EXPECT_THAT(OpenMenu(
                     TPopupMenuWatcher::TAnswer::Close,
-                    [&] { RightClickAt(CentreOnScreen(Form->QuantityLabel)); }, 500ms),
+                    [&] { RightClickAt(CentreOnScreen(Form->Host().Control("QuantityLabel"))); },
+                    500ms),
                 ::testing::IsEmpty());
     // Closed without a choice, the menu copies nothing.
-    const POINT click = CentreOnScreen(Form->DrawingPreview);
+    const POINT click = CentreOnScreen(Form->Host().Control("DrawingPreview"));
     EXPECT_EQ(OpenMenu(TPopupMenuWatcher::TAnswer::Close, [&] { RightClickAt(click); }).size(), 1u);
     EXPECT_EQ(ClipboardText(), Utf16ToUtf8(kBefore));
 
@@ -253,9 +254,18 @@ TEST_F(CopyEstimate, TheKeyboardOpensTheMenuAtThePreviewAndCopiesTheLastRecalcul
         const char* Voltage;
     };
     const TCase cases[] = {
-        {"Shift+F10 on the read button", {VK_SHIFT, VK_F10}, Form->ReadSelectionButton, "12"},
-        {"the menu key on the read button", {VK_APPS}, Form->ReadSelectionButton, "24"},
-        {"Shift+F10 on the profile list", {VK_SHIFT, VK_F10}, Form->ProfileCombo, "5"},
+        {"Shift+F10 on the read button",
+         {VK_SHIFT, VK_F10},
+         Form->Host().Control("ReadSelectionButton"),
+         "12"},
+        {"the menu key on the read button",
+         {VK_APPS},
+         Form->Host().Control("ReadSelectionButton"),
+         "24"},
+        {"Shift+F10 on the profile list",
+         {VK_SHIFT, VK_F10},
+         Form->Host().Control("ProfileCombo"),
+         "5"},
     };
     std::vector<std::string> copies;
     for (const TCase& c : cases) {
@@ -267,7 +277,7 @@ TEST_F(CopyEstimate, TheKeyboardOpensTheMenuAtThePreviewAndCopiesTheLastRecalcul
 
         const std::vector<TMenuSeen> menus = CopyBy([&] { StrikeChord(c.Chord); });
         ASSERT_EQ(menus.size(), 1u);
-        const POINT corner = TopLeftOnScreen(Form->DrawingPreview);
+        const POINT corner = TopLeftOnScreen(Form->Host().Control("DrawingPreview"));
         EXPECT_EQ(menus[0].Rect.left, corner.x);
         EXPECT_EQ(menus[0].Rect.top, corner.y);
         EXPECT_EQ(ClipboardText(), expected);
@@ -282,7 +292,7 @@ TEST_F(CopyEstimate, TheKeyboardOpensTheMenuAtThePreviewAndCopiesTheLastRecalcul
 TEST_F(CopyEstimate, BeforeAnyReadTheCopyHoldsTheTextsAndSaysThereAreNoLetters) {
     TypePowerValues();
     const std::string expected = ExpectedCopy();
-    CopyBy([&] { RightClickAt(CentreOnScreen(Form->DrawingPreview)); });
+    CopyBy([&] { RightClickAt(CentreOnScreen(Form->Host().Control("DrawingPreview"))); });
 
     const std::string copied = ClipboardText();
     EXPECT_EQ(copied, expected);
@@ -302,23 +312,23 @@ TEST_F(CopyEstimate, AfterAFailedReadTheCopyCarriesTheReadsMessage) {
     Script.Release();
     ClickReadButton(*Form);
     ASSERT_TRUE(WaitReadEnded());
-    ASSERT_EQ(TextOf(Form->StatusLabel), message);
+    ASSERT_EQ(TextOf(Form->Host().Control("StatusLabel")), message);
 
-    CopyBy([&] { RightClickAt(CentreOnScreen(Form->DrawingPreview)); });
+    CopyBy([&] { RightClickAt(CentreOnScreen(Form->Host().Control("DrawingPreview"))); });
     const std::vector<std::string> lines = Lines(ClipboardText());
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], TextOf(Form->PreviewTitleLabel));
-    EXPECT_EQ(lines[1], TextOf(Form->SelectionLabel));
-    EXPECT_EQ(lines[2], TextOf(Form->QuantityLabel));
+    EXPECT_EQ(lines[0], TextOf(Form->Host().Control("PreviewTitleLabel")));
+    EXPECT_EQ(lines[1], TextOf(Form->Host().Control("SelectionLabel")));
+    EXPECT_EQ(lines[2], TextOf(Form->Host().Control("QuantityLabel")));
     EXPECT_EQ(lines[3], message);
-    EXPECT_EQ(lines[4], TextOf(Form->PowerResultLabel));
+    EXPECT_EQ(lines[4], TextOf(Form->Host().Control("PowerResultLabel")));
 }
 
 // The clipboard held by another program: the window says so in its error
 // box, the clipboard keeps what it had, and a later copy goes through.
 TEST_F(CopyEstimate, AClipboardHeldElsewhereIsReportedAndTheNextCopyGoesThrough) {
     TypePowerValues();
-    const POINT click = CentreOnScreen(Form->DrawingPreview);
+    const POINT click = CentreOnScreen(Form->Host().Control("DrawingPreview"));
     {
         const TClipboardHolder holder;
         ASSERT_TRUE(holder.Opened());

@@ -28,24 +28,24 @@ void TypeText(HWND Edit, std::wstring_view Text) {
 }
 
 void PickProfile(TCalculatorForm& Form, int Index) {
-    SendMessageW(Form.ProfileCombo, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
-    SendMessageW(GetParent(Form.ProfileCombo), WM_COMMAND,
-                 MAKEWPARAM(GetDlgCtrlID(Form.ProfileCombo), CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(Form.ProfileCombo));
+    HWND combo = Form.Host().Control("ProfileCombo");
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(Index), 0);
+    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
 }
 
 void ClickReadButton(TCalculatorForm& Form) {
-    SendMessageW(Form.ReadSelectionButton, BM_CLICK, 0, 0);
+    SendMessageW(Form.Host().Control("ReadSelectionButton"), BM_CLICK, 0, 0);
 }
 
 TRecalcInputs InputsAsShown(const TCalculatorForm& Form, const std::string& DecimalSeparator) {
     TRecalcInputs inputs(Form.Mode(), Form.Selection());
-    inputs.ModulePitchText = TextOf(Form.ModulePitchEdit);
-    inputs.RowPitchText = TextOf(Form.RowPitchEdit);
-    inputs.VoltageText = TextOf(Form.VoltageEdit);
-    inputs.WattsText = TextOf(Form.WattsEdit);
-    inputs.ReserveText = TextOf(Form.ReserveEdit);
-    inputs.ReadUnderWay = !IsWindowEnabled(Form.ReadSelectionButton);
+    inputs.ModulePitchText = TextOf(Form.Host().Control("ModulePitchEdit"));
+    inputs.RowPitchText = TextOf(Form.Host().Control("RowPitchEdit"));
+    inputs.VoltageText = TextOf(Form.Host().Control("VoltageEdit"));
+    inputs.WattsText = TextOf(Form.Host().Control("WattsEdit"));
+    inputs.ReserveText = TextOf(Form.Host().Control("ReserveEdit"));
+    inputs.ReadUnderWay = !IsWindowEnabled(Form.Host().Control("ReadSelectionButton"));
     inputs.DecimalSeparator = DecimalSeparator;
     return inputs;
 }

@@ -49,7 +49,8 @@ protected:
 
     bool WaitReadEnded() {
         return PumpUntil(Form.get(), [&] {
-            return !Form->ReadUnderWay() && IsWindowEnabled(Form->ReadSelectionButton);
+            return !Form->ReadUnderWay() &&
+                   IsWindowEnabled(Form->Host().Control("ReadSelectionButton"));
         });
     }
 
@@ -59,11 +60,11 @@ protected:
     }
 
     void ExpectShows(const TRecalcResult& Result) const {
-        EXPECT_EQ(TextOf(Form->PreviewTitleLabel), Result.PreviewTitle);
-        EXPECT_EQ(TextOf(Form->SelectionLabel), Result.SelectionText);
-        EXPECT_EQ(TextOf(Form->QuantityLabel), Result.QuantityText);
-        EXPECT_EQ(TextOf(Form->StatusLabel), Result.StatusText);
-        EXPECT_EQ(TextOf(Form->PowerResultLabel), Result.PowerText);
+        EXPECT_EQ(TextOf(Form->Host().Control("PreviewTitleLabel")), Result.PreviewTitle);
+        EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), Result.SelectionText);
+        EXPECT_EQ(TextOf(Form->Host().Control("QuantityLabel")), Result.QuantityText);
+        EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")), Result.StatusText);
+        EXPECT_EQ(TextOf(Form->Host().Control("PowerResultLabel")), Result.PowerText);
         EXPECT_EQ(Form->HasLayout(), Result.HasLayout);
         EXPECT_EQ(Form->Layout(), Result.Layout);
     }

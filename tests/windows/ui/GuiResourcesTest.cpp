@@ -71,14 +71,14 @@ TEST_F(GuiResources, TwoHundredReadsProfileChangesAndTypingLeaveNoObjectBehind) 
         ClickReadButton(*Form);
         ASSERT_TRUE(WaitReadEnded());
         PickProfile(*Form, I % 5);
-        SetEditText(Form->RowPitchEdit, I % 2 ? "90" : "110");
+        SetEditText(Form->Host().Control("RowPitchEdit"), I % 2 ? "90" : "110");
         // Typed, with a mistake taken back: every key recalculates and
         // repaints the results and the preview.
-        SetEditText(Form->VoltageEdit, "");
-        TypeText(Form->VoltageEdit, I % 2 ? L"12" : L"24");
-        TypeText(Form->WattsEdit, L"9\b");
-        TypeText(Form->WattsEdit, I % 4 ? L"5" : L"");
-        ASSERT_EQ(TextOf(Form->VoltageEdit), I % 2 ? "12" : "24");
+        SetEditText(Form->Host().Control("VoltageEdit"), "");
+        TypeText(Form->Host().Control("VoltageEdit"), I % 2 ? L"12" : L"24");
+        TypeText(Form->Host().Control("WattsEdit"), L"9\b");
+        TypeText(Form->Host().Control("WattsEdit"), I % 4 ? L"5" : L"");
+        ASSERT_EQ(TextOf(Form->Host().Control("VoltageEdit")), I % 2 ? "12" : "24");
         RedrawWindow(Form->Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     };

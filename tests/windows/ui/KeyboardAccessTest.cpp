@@ -126,7 +126,7 @@ protected:
     std::string Focused() const {
         HWND focus = GetFocus();
         for (const TControlSpec& entry : CalculatorControls())
-            if (Form->Control(entry.Name) == focus)
+            if (Form->Host().Control(entry.Name) == focus)
                 return std::string(entry.Name);
         return "(not a control of the window)";
     }
@@ -162,20 +162,20 @@ TEST_F(KeyboardAccess, AltDownOpensTheProfileListAndTheKeysChooseFromIt) {
     ASSERT_EQ(Focused(), "ProfileCombo");
 
     Press(*Form, {VK_MENU, VK_DOWN});
-    EXPECT_TRUE(SendMessageW(Form->ProfileCombo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_TRUE(SendMessageW(Form->Host().Control("ProfileCombo"), CB_GETDROPPEDSTATE, 0, 0));
     // Each step down changes the profile at once; the third, to strip LED,
     // relabels the consumption and so lays the window out anew while the
     // list is open. The list stays open through it.
     for (int i = 0; i < 3; ++i)
         Press(*Form, {VK_DOWN});
     EXPECT_EQ(Form->Mode(), lmStrip);
-    EXPECT_TRUE(SendMessageW(Form->ProfileCombo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_TRUE(SendMessageW(Form->Host().Control("ProfileCombo"), CB_GETDROPPEDSTATE, 0, 0));
     // Enter takes the item and closes the list; it does not read.
     Press(*Form, {VK_RETURN});
-    EXPECT_FALSE(SendMessageW(Form->ProfileCombo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(SendMessageW(Form->ProfileCombo, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_FALSE(SendMessageW(Form->Host().Control("ProfileCombo"), CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(Form->Host().Control("ProfileCombo"), CB_GETCURSEL, 0, 0), 3);
     EXPECT_EQ(Form->Mode(), lmStrip);
-    EXPECT_EQ(TextOf(Form->RowPitchEdit), "80");
+    EXPECT_EQ(TextOf(Form->Host().Control("RowPitchEdit")), "80");
     EXPECT_EQ(Script.Started(), 0);
     EXPECT_EQ(Focused(), "ProfileCombo");
 }
@@ -189,7 +189,7 @@ TEST_F(KeyboardAccess, TypingANumberAndEnterInAnEditBoxReads) {
 
     Press(*Form, {'1'});
     Press(*Form, {'2'});
-    EXPECT_EQ(TextOf(Form->VoltageEdit), "12");
+    EXPECT_EQ(TextOf(Form->Host().Control("VoltageEdit")), "12");
     Press(*Form, {VK_RETURN});
 
     ASSERT_TRUE(Script.WaitStarted(1));
@@ -206,16 +206,16 @@ TEST_F(KeyboardAccess, TypingANumberAndEnterInAnEditBoxReads) {
 // cannot show here.)
 TEST_F(KeyboardAccess, TheFocusIsAlwaysVisible) {
     ASSERT_EQ(Focused(), "ReadSelectionButton");
-    const TCapture focusedButton = CaptureFromScreen(Form->ReadSelectionButton);
+    const TCapture focusedButton = CaptureFromScreen(Form->Host().Control("ReadSelectionButton"));
     Press(*Form, {VK_TAB});
     ASSERT_EQ(Focused(), "ProfileCombo");
-    const TCapture plainButton = CaptureFromScreen(Form->ReadSelectionButton);
+    const TCapture plainButton = CaptureFromScreen(Form->Host().Control("ReadSelectionButton"));
     EXPECT_NE(focusedButton.Pixels, plainButton.Pixels)
         << "the button looks the same with and without the focus";
 
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     const TColor highlightColor{GetRValue(highlight), GetGValue(highlight), GetBValue(highlight)};
-    EXPECT_GT(CaptureFromScreen(Form->ProfileCombo).Count(highlightColor), 0);
+    EXPECT_GT(CaptureFromScreen(Form->Host().Control("ProfileCombo")).Count(highlightColor), 0);
 
     for (int i = 0; i < 5; ++i) {
         Press(*Form, {VK_TAB});
@@ -226,7 +226,7 @@ TEST_F(KeyboardAccess, TheFocusIsAlwaysVisible) {
         EXPECT_EQ(info.hwndCaret, GetFocus());
     }
     Press(*Form, {VK_TAB});
-    EXPECT_EQ(CaptureFromScreen(Form->ProfileCombo).Count(highlightColor), 0)
+    EXPECT_EQ(CaptureFromScreen(Form->Host().Control("ProfileCombo")).Count(highlightColor), 0)
         << "the list shows a highlight without the focus";
 }
 
@@ -242,19 +242,20 @@ TEST_F(KeyboardAccess, EachInputIsNamedAfterItsLabel) {
         if (entry.FocusControl.empty())
             continue;
         SCOPED_TRACE(std::string(entry.FocusControl));
-        HWND control = Form->Control(entry.FocusControl);
-        EXPECT_EQ(GetWindow(control, GW_HWNDPREV), Form->Control(entry.Name));
+        HWND control = Form->Host().Control(entry.FocusControl);
+        EXPECT_EQ(GetWindow(control, GW_HWNDPREV), Form->Host().Control(entry.Name));
         if (FindControl(entry.FocusControl)->Kind != TControlKind::Edit)
             continue;
         const TAccessible accessible(control);
         EXPECT_EQ(accessible.Name(), entry.Text);
         EXPECT_EQ(accessible.Role(), ROLE_SYSTEM_TEXT);
     }
-    EXPECT_EQ(TAccessible(Form->ReadSelectionButton).Name(), "CorelDRAW seçimini oku");
+    EXPECT_EQ(TAccessible(Form->Host().Control("ReadSelectionButton")).Name(),
+              "CorelDRAW seçimini oku");
 
     PickProfile(*Form, 3);
-    EXPECT_EQ(TAccessible(Form->WattsEdit).Name(), "Tüketim (W/m)");
-    EXPECT_EQ(TAccessible(Form->ModulePitchEdit).Name(), "Modül aralığı (mm)");
+    EXPECT_EQ(TAccessible(Form->Host().Control("WattsEdit")).Name(), "Tüketim (W/m)");
+    EXPECT_EQ(TAccessible(Form->Host().Control("ModulePitchEdit")).Name(), "Modül aralığı (mm)");
 }
 
 // What a screen reader follows while Tab walks the window: the window's

@@ -100,7 +100,7 @@ void ExpectTableAt(const TCalculatorForm& Form, int Dpi) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TControlSpec& entry = controls[i];
         SCOPED_TRACE(std::string(entry.Name));
-        HWND control = Form.Control(entry.Name);
+        HWND control = Form.Host().Control(entry.Name);
         const TScreenRect rect = ToScreenRect(RectInParent(control));
         if (entry.AutoSize) {
             ExpectLabelFitsItsText(control, rect, entry.Rect, Dpi);

@@ -50,7 +50,7 @@ void ExpectPlanDrawn(const TPreviewPlan& Plan, const TCapture& Capture, int& Lin
 }
 
 TEST_F(PreviewPaint, WithNothingReadShowsTheBackgroundAndThePlaceholderCentred) {
-    const TCapture capture = CaptureWindow(Form->DrawingPreview);
+    const TCapture capture = CaptureWindow(Form->Host().Control("DrawingPreview"));
     ASSERT_GT(capture.Width, 100);
     ASSERT_GT(capture.Height, 100);
     for (const auto& [x, y] : {std::pair{0, 0},
@@ -75,7 +75,7 @@ TEST_F(PreviewPaint, DrawsOutlinesAndModuleDotsAtThePlansPixels) {
     ReadThrough(selection);
     ASSERT_TRUE(Form->HasLayout());
 
-    const TCapture capture = CaptureWindow(Form->DrawingPreview);
+    const TCapture capture = CaptureWindow(Form->Host().Control("DrawingPreview"));
     int lines = 0, dots = 0;
     ExpectPlanDrawn(PlanOf(*Form, capture), capture, lines, dots);
     EXPECT_EQ(lines, 2);
@@ -90,14 +90,14 @@ TEST_F(PreviewPaint, DrawsOneLinePerStripRowAndPathsAloneInTheirOwnColour) {
 
     PickProfile(*Form, 3);
     ASSERT_TRUE(Form->HasLayout());
-    TCapture capture = CaptureWindow(Form->DrawingPreview);
+    TCapture capture = CaptureWindow(Form->Host().Control("DrawingPreview"));
     int lines = 0, dots = 0;
     ExpectPlanDrawn(PlanOf(*Form, capture), capture, lines, dots);
     EXPECT_EQ(lines, 1 + static_cast<int>(Form->Layout().Runs.size()));
     EXPECT_EQ(dots, 0);
 
     PickProfile(*Form, 4);
-    capture = CaptureWindow(Form->DrawingPreview);
+    capture = CaptureWindow(Form->Host().Control("DrawingPreview"));
     ExpectPlanDrawn(PlanOf(*Form, capture), capture, lines, dots);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(capture.Count(kOutlineColor), 0);
@@ -106,10 +106,10 @@ TEST_F(PreviewPaint, DrawsOneLinePerStripRowAndPathsAloneInTheirOwnColour) {
 
 TEST_F(PreviewPaint, AnEmptiedPitchLeavesTheOutlinesWithoutDots) {
     ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
-    SetEditText(Form->ModulePitchEdit, "");
+    SetEditText(Form->Host().Control("ModulePitchEdit"), "");
     ASSERT_FALSE(Form->HasLayout());
 
-    const TCapture capture = CaptureWindow(Form->DrawingPreview);
+    const TCapture capture = CaptureWindow(Form->Host().Control("DrawingPreview"));
     int lines = 0, dots = 0;
     ExpectPlanDrawn(PlanOf(*Form, capture), capture, lines, dots);
     EXPECT_EQ(lines, 1);
@@ -121,10 +121,11 @@ TEST_F(PreviewPaint, AnEmptiedPitchLeavesTheOutlinesWithoutDots) {
 // same picture.
 TEST_F(PreviewPaint, TheBufferedPaintShowsTheSamePictureOnScreen) {
     ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
-    RedrawWindow(Form->DrawingPreview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const TCapture printed = CaptureWindow(Form->DrawingPreview);
+    RedrawWindow(Form->Host().Control("DrawingPreview"), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW);
+    const TCapture printed = CaptureWindow(Form->Host().Control("DrawingPreview"));
 
-    HDC screen = GetDC(Form->DrawingPreview);
+    HDC screen = GetDC(Form->Host().Control("DrawingPreview"));
     int differing = 0;
     for (int y = 0; y < printed.Height; y += 7)
         for (int x = 0; x < printed.Width; x += 7) {
@@ -133,7 +134,7 @@ TEST_F(PreviewPaint, TheBufferedPaintShowsTheSamePictureOnScreen) {
             if (!(shown == printed.At(x, y)))
                 ++differing;
         }
-    ReleaseDC(Form->DrawingPreview, screen);
+    ReleaseDC(Form->Host().Control("DrawingPreview"), screen);
     EXPECT_EQ(differing, 0);
 }
 

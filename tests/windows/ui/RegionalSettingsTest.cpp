@@ -27,16 +27,18 @@ TEST(RegionalSettings, TheWindowShowsTheUsersDecimalSeparator) {
         TCalculatorFormOptions options;
         options.ReadSelection = script.Function();
         TCalculatorForm form(std::move(options));
-        SetEditText(form.VoltageEdit, "12,5");
-        SetEditText(form.WattsEdit, "1");
-        SetEditText(form.ReserveEdit, "0");
+        SetEditText(form.Host().Control("VoltageEdit"), "12,5");
+        SetEditText(form.Host().Control("WattsEdit"), "1");
+        SetEditText(form.Host().Control("ReserveEdit"), "0");
         ClickReadButton(form);
         ASSERT_TRUE(PumpUntil(&form, [&] { return !form.ReadUnderWay(); }));
-        EXPECT_EQ(TextOf(form.SelectionLabel), "Tabela  ·  1 vektör nesne  ·  1200" + separator +
-                                                   "5 × 300" + separator + "0 mm");
-        EXPECT_NE(TextOf(form.PowerResultLabel).find("Trafo 12" + separator + "5 V DC"),
-                  std::string::npos)
-            << TextOf(form.PowerResultLabel);
+        EXPECT_EQ(TextOf(form.Host().Control("SelectionLabel")),
+                  "Tabela  ·  1 vektör nesne  ·  1200" + separator + "5 × 300" + separator +
+                      "0 mm");
+        EXPECT_NE(
+            TextOf(form.Host().Control("PowerResultLabel")).find("Trafo 12" + separator + "5 V DC"),
+            std::string::npos)
+            << TextOf(form.Host().Control("PowerResultLabel"));
     }
     EXPECT_TRUE(PumpUntil(nullptr, [&] { return script.Holders() == 1; }));
 }
@@ -47,11 +49,13 @@ TEST_F(RegionalSeparator, AChangedSettingAppliesFromTheNextRecalculation) {
     std::string separator = ",";
     Form = MakeForm([&separator] { return separator; });
     ReadThrough(SquareLetterSelection("Tabela", 1200.5, 300));
-    EXPECT_EQ(TextOf(Form->SelectionLabel), "Tabela  ·  1 vektör nesne  ·  1200,5 × 300,0 mm");
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")),
+              "Tabela  ·  1 vektör nesne  ·  1200,5 × 300,0 mm");
 
     separator = ".";
-    TypeText(Form->VoltageEdit, L"1");
-    EXPECT_EQ(TextOf(Form->SelectionLabel), "Tabela  ·  1 vektör nesne  ·  1200.5 × 300.0 mm");
+    TypeText(Form->Host().Control("VoltageEdit"), L"1");
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")),
+              "Tabela  ·  1 vektör nesne  ·  1200.5 × 300.0 mm");
 }
 
 } // namespace

@@ -21,8 +21,8 @@ bool PreviewShowsPlaceholder(HWND Preview) {
 }
 
 TEST_F(SelectionReading, ShowsTheReadingTextWhileRunningAndTheResultsAfter) {
-    SetEditText(Form->VoltageEdit, "12");
-    SetEditText(Form->WattsEdit, "0,72");
+    SetEditText(Form->Host().Control("VoltageEdit"), "12");
+    SetEditText(Form->Host().Control("WattsEdit"), "0,72");
     Script.Hold();
     Script.ReturnSelection(SquareLetterSelection("Tabela", 1200, 300));
 
@@ -30,18 +30,19 @@ TEST_F(SelectionReading, ShowsTheReadingTextWhileRunningAndTheResultsAfter) {
 
     ASSERT_TRUE(Script.WaitStarted(1));
     PumpPending(Form.get());
-    EXPECT_EQ(TextOf(Form->SelectionLabel), kReading);
-    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
-    EXPECT_FALSE(IsWindowEnabled(Form->ReadSelectionButton));
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kReading);
+    EXPECT_EQ(TextOf(Form->Host().Control("QuantityLabel")), "—");
+    EXPECT_FALSE(IsWindowEnabled(Form->Host().Control("ReadSelectionButton")));
     EXPECT_TRUE(Form->ReadUnderWay());
     EXPECT_FALSE(Form->HasLayout());
 
     Script.Release();
     ASSERT_TRUE(WaitReadEnded());
 
-    EXPECT_TRUE(IsWindowEnabled(Form->ReadSelectionButton));
-    EXPECT_EQ(TextOf(Form->SelectionLabel), "Tabela  ·  1 vektör nesne  ·  1200,0 × 300,0 mm");
-    EXPECT_EQ(TextOf(Form->StatusLabel), "Harf içi yerleşim tahmini.");
+    EXPECT_TRUE(IsWindowEnabled(Form->Host().Control("ReadSelectionButton")));
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")),
+              "Tabela  ·  1 vektör nesne  ·  1200,0 × 300,0 mm");
+    EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")), "Harf içi yerleşim tahmini.");
     EXPECT_TRUE(Form->HasLayout());
     ExpectShows(Expected());
     // The worker entered its own single-threaded COM apartment for the read.
@@ -53,32 +54,32 @@ TEST_F(SelectionReading, ShowsTheReadingTextWhileRunningAndTheResultsAfter) {
 // the rest of the line behind them.
 TEST_F(SelectionReading, DocumentNamesOutsideTheBasicPlaneAndReplacementCharactersShowWhole) {
     ReadThrough(SquareLetterSelection("Tabela \U0001F600 \xEF\xBF\xBD.cdr", 1200, 300));
-    EXPECT_EQ(WideTextOf(Form->SelectionLabel),
+    EXPECT_EQ(WideTextOf(Form->Host().Control("SelectionLabel")),
               L"Tabela \xD83D\xDE00 \xFFFD.cdr  \u00B7  1 vekt\u00F6r nesne  \u00B7  "
               L"1200,0 \u00D7 300,0 mm");
 }
 
 TEST_F(SelectionReading, AFailedReadShowsItsMessageAndThePrompt) {
-    SetEditText(Form->VoltageEdit, "12");
-    SetEditText(Form->WattsEdit, "0,72");
+    SetEditText(Form->Host().Control("VoltageEdit"), "12");
+    SetEditText(Form->Host().Control("WattsEdit"), "0,72");
     Script.FailWith("CorelDRAW’da bir çizim açın.");
 
     ClickReadButton(*Form);
     ASSERT_TRUE(WaitReadEnded());
 
-    EXPECT_EQ(TextOf(Form->SelectionLabel), kPrompt);
-    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
-    EXPECT_EQ(TextOf(Form->PowerResultLabel), "");
-    EXPECT_EQ(TextOf(Form->StatusLabel), "CorelDRAW’da bir çizim açın.");
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kPrompt);
+    EXPECT_EQ(TextOf(Form->Host().Control("QuantityLabel")), "—");
+    EXPECT_EQ(TextOf(Form->Host().Control("PowerResultLabel")), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")), "CorelDRAW’da bir çizim açın.");
     EXPECT_FALSE(Form->HasLayout());
     EXPECT_TRUE(Form->Selection().Drawing.empty());
-    EXPECT_TRUE(IsWindowEnabled(Form->ReadSelectionButton));
+    EXPECT_TRUE(IsWindowEnabled(Form->Host().Control("ReadSelectionButton")));
 }
 
 TEST_F(SelectionReading, ASuccessfulReadThenAFailedOneClearsTheFirstDrawingAtTheClick) {
     ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
     ASSERT_TRUE(Form->HasLayout());
-    ASSERT_FALSE(PreviewShowsPlaceholder(Form->DrawingPreview));
+    ASSERT_FALSE(PreviewShowsPlaceholder(Form->Host().Control("DrawingPreview")));
 
     Script.Hold();
     Script.FailWith("CorelDRAW’da ölçülecek harfleri veya yolları seçin.");
@@ -87,15 +88,16 @@ TEST_F(SelectionReading, ASuccessfulReadThenAFailedOneClearsTheFirstDrawingAtThe
 
     EXPECT_TRUE(Form->Selection().Drawing.empty());
     EXPECT_FALSE(Form->HasLayout());
-    EXPECT_EQ(TextOf(Form->SelectionLabel), kReading);
-    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
-    EXPECT_TRUE(PreviewShowsPlaceholder(Form->DrawingPreview));
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kReading);
+    EXPECT_EQ(TextOf(Form->Host().Control("QuantityLabel")), "—");
+    EXPECT_TRUE(PreviewShowsPlaceholder(Form->Host().Control("DrawingPreview")));
 
     Script.Release();
     ASSERT_TRUE(WaitReadEnded());
-    EXPECT_EQ(TextOf(Form->SelectionLabel), kPrompt);
-    EXPECT_EQ(TextOf(Form->StatusLabel), "CorelDRAW’da ölçülecek harfleri veya yolları seçin.");
-    EXPECT_TRUE(PreviewShowsPlaceholder(Form->DrawingPreview));
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kPrompt);
+    EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")),
+              "CorelDRAW’da ölçülecek harfleri veya yolları seçin.");
+    EXPECT_TRUE(PreviewShowsPlaceholder(Form->Host().Control("DrawingPreview")));
 }
 
 TEST_F(SelectionReading, APitchTypedDuringTheReadKeepsTheReadingTextAndIsUsedWhenItEnds) {
@@ -105,40 +107,42 @@ TEST_F(SelectionReading, APitchTypedDuringTheReadKeepsTheReadingTextAndIsUsedWhe
     ASSERT_TRUE(Script.WaitStarted(1));
 
     const std::int64_t before = Form->RecalculationCount();
-    SetEditText(Form->ModulePitchEdit, "");
-    TypeText(Form->ModulePitchEdit, L"50");
+    SetEditText(Form->Host().Control("ModulePitchEdit"), "");
+    TypeText(Form->Host().Control("ModulePitchEdit"), L"50");
     EXPECT_EQ(Form->RecalculationCount(), before + 3);
-    EXPECT_EQ(TextOf(Form->SelectionLabel), kReading);
-    EXPECT_EQ(TextOf(Form->QuantityLabel), "—");
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kReading);
+    EXPECT_EQ(TextOf(Form->Host().Control("QuantityLabel")), "—");
 
     Script.Release();
     ASSERT_TRUE(WaitReadEnded());
     const TRecalcResult withFifty = Expected();
     ExpectShows(withFifty);
     // Not what the old pitch would have given.
-    SetEditText(Form->ModulePitchEdit, "100");
-    EXPECT_NE(TextOf(Form->QuantityLabel), withFifty.QuantityText);
+    SetEditText(Form->Host().Control("ModulePitchEdit"), "100");
+    EXPECT_NE(TextOf(Form->Host().Control("QuantityLabel")), withFifty.QuantityText);
 }
 
 TEST_F(SelectionReading, SkippedShapesOfASuccessfulReadOpenTheStatusAndNoMessageFollows) {
     TCorelSelection selection = SquareLetterSelection("Tabela", 1200, 300);
     selection.SkippedShapes = 2;
     ReadThrough(selection);
-    EXPECT_EQ(TextOf(Form->StatusLabel), "2 nesne okunamadı. Harf içi yerleşim tahmini.");
+    EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")),
+              "2 nesne okunamadı. Harf içi yerleşim tahmini.");
 }
 
 TEST_F(SelectionReading, ALetterPastedTwiceIsNamedUnderTheSettingsAndNothingElseChanges) {
     TCorelSelection twice = SquareLetterSelection("Tabela", 1200, 300);
     twice.Drawing.push_back(twice.Drawing.front());
     ReadThrough(twice);
-    EXPECT_EQ(TextOf(Form->NotesLabel), "Üst üste kopya: harf 2 = harf 1. Kopyalar da sayıldı; "
-                                        "fazlasını CorelDRAW’da silin.");
-    EXPECT_EQ(TextOf(Form->StatusLabel), "Harf içi yerleşim tahmini.");
-    EXPECT_TRUE(IsWindowVisible(Form->NotesLabel));
+    EXPECT_EQ(TextOf(Form->Host().Control("NotesLabel")),
+              "Üst üste kopya: harf 2 = harf 1. Kopyalar da sayıldı; "
+              "fazlasını CorelDRAW’da silin.");
+    EXPECT_EQ(TextOf(Form->Host().Control("StatusLabel")), "Harf içi yerleşim tahmini.");
+    EXPECT_TRUE(IsWindowVisible(Form->Host().Control("NotesLabel")));
 
     // A drawing without findings leaves the place empty.
     ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
-    EXPECT_EQ(TextOf(Form->NotesLabel), "");
+    EXPECT_EQ(TextOf(Form->Host().Control("NotesLabel")), "");
 }
 
 TEST_F(SelectionReading, ClosingTheWindowDuringAReadClosesItAtOnceAndTheWorkersEndTouchesNothing) {
@@ -177,12 +181,13 @@ TEST(SelectionReadingThroughCom, WithoutCorelDrawTheConnectionMessageStandsAndTh
     options.DecimalSeparator = [] { return std::string(","); };
     TCalculatorForm form(std::move(options));
     ClickReadButton(form);
-    ASSERT_TRUE(PumpUntil(
-        &form, [&] { return !form.ReadUnderWay() && IsWindowEnabled(form.ReadSelectionButton); }));
-    EXPECT_THAT(TextOf(form.StatusLabel),
+    ASSERT_TRUE(PumpUntil(&form, [&] {
+        return !form.ReadUnderWay() && IsWindowEnabled(form.Host().Control("ReadSelectionButton"));
+    }));
+    EXPECT_THAT(TextOf(form.Host().Control("StatusLabel")),
                 ::testing::StartsWith("CorelDRAW bağlantısı kurulamadı. CorelDRAW’da çizimi açıp "
                                       "nesneleri seçin ve tekrar deneyin. "));
-    EXPECT_EQ(TextOf(form.SelectionLabel), kPrompt);
+    EXPECT_EQ(TextOf(form.Host().Control("SelectionLabel")), kPrompt);
 }
 
 } // namespace

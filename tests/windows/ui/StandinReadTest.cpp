@@ -17,24 +17,30 @@ TEST(StandinRead, ReadsTheServedDrawingAndShowsItsResults) {
     options.DecimalSeparator = [] { return std::string(","); };
     TCalculatorForm form(std::move(options));
     form.Show(SW_SHOWNORMAL);
-    SetEditText(form.VoltageEdit, "12");
-    SetEditText(form.WattsEdit, "0,72");
+    SetEditText(form.Host().Control("VoltageEdit"), "12");
+    SetEditText(form.Host().Control("WattsEdit"), "0,72");
 
     ClickReadButton(form);
-    EXPECT_EQ(TextOf(form.SelectionLabel), kReading);
+    EXPECT_EQ(TextOf(form.Host().Control("SelectionLabel")), kReading);
     ASSERT_TRUE(PumpUntil(
-        &form, [&] { return !form.ReadUnderWay() && IsWindowEnabled(form.ReadSelectionButton); },
+        &form,
+        [&] {
+            return !form.ReadUnderWay() &&
+                   IsWindowEnabled(form.Host().Control("ReadSelectionButton"));
+        },
         std::chrono::minutes(3)));
 
-    ASSERT_EQ(form.Selection().DocumentName, "Tabela.cdr") << TextOf(form.StatusLabel);
+    ASSERT_EQ(form.Selection().DocumentName, "Tabela.cdr")
+        << TextOf(form.Host().Control("StatusLabel"));
     ASSERT_FALSE(form.Selection().Drawing.empty());
-    EXPECT_THAT(TextOf(form.SelectionLabel), ::testing::StartsWith("Tabela.cdr  ·  "));
+    EXPECT_THAT(TextOf(form.Host().Control("SelectionLabel")),
+                ::testing::StartsWith("Tabela.cdr  ·  "));
 
     const TRecalcResult expected = RecalculateAsShown(form);
-    EXPECT_EQ(TextOf(form.SelectionLabel), expected.SelectionText);
-    EXPECT_EQ(TextOf(form.QuantityLabel), expected.QuantityText);
-    EXPECT_EQ(TextOf(form.StatusLabel), expected.StatusText);
-    EXPECT_EQ(TextOf(form.PowerResultLabel), expected.PowerText);
+    EXPECT_EQ(TextOf(form.Host().Control("SelectionLabel")), expected.SelectionText);
+    EXPECT_EQ(TextOf(form.Host().Control("QuantityLabel")), expected.QuantityText);
+    EXPECT_EQ(TextOf(form.Host().Control("StatusLabel")), expected.StatusText);
+    EXPECT_EQ(TextOf(form.Host().Control("PowerResultLabel")), expected.PowerText);
     EXPECT_EQ(form.HasLayout(), expected.HasLayout);
 }
 

@@ -18,7 +18,7 @@ namespace kandilor::test {
 namespace {
 
 bool ReadEnded(const TCalculatorForm& Form) {
-    return !Form.ReadUnderWay() && IsWindowEnabled(Form.ReadSelectionButton);
+    return !Form.ReadUnderWay() && IsWindowEnabled(Form.Host().Control("ReadSelectionButton"));
 }
 
 // How the failed call may come back, depending on where the server's death
@@ -49,10 +49,10 @@ TEST(StandinServerEnded, TheWindowShowsTheErrorStaysResponsiveAndReadsAgainOnceT
         server.WaitUntilHung();
 
         // The worker is stuck in the call; the window is not.
-        SetEditText(form.VoltageEdit, "");
-        TypeText(form.VoltageEdit, L"12");
+        SetEditText(form.Host().Control("VoltageEdit"), "");
+        TypeText(form.Host().Control("VoltageEdit"), L"12");
         PumpPending(&form);
-        EXPECT_EQ(TextOf(form.VoltageEdit), "12");
+        EXPECT_EQ(TextOf(form.Host().Control("VoltageEdit")), "12");
         DWORD_PTR answer = 0;
         EXPECT_NE(SendMessageTimeoutW(form.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer),
                   0);
@@ -62,18 +62,20 @@ TEST(StandinServerEnded, TheWindowShowsTheErrorStaysResponsiveAndReadsAgainOnceT
     }
     ASSERT_TRUE(PumpUntil(&form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)))
         << "the read never ended after the server died";
-    EXPECT_TRUE(IsServerGoneError(TextOf(form.StatusLabel))) << TextOf(form.StatusLabel);
+    EXPECT_TRUE(IsServerGoneError(TextOf(form.Host().Control("StatusLabel"))))
+        << TextOf(form.Host().Control("StatusLabel"));
     EXPECT_TRUE(form.Selection().Drawing.empty());
     EXPECT_FALSE(form.HasLayout());
 
     TStandinServerProcess server(model);
     ClickReadButton(form);
     ASSERT_TRUE(PumpUntil(&form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)));
-    EXPECT_EQ(SelectionDifference(form.Selection(), expected), "") << TextOf(form.StatusLabel);
+    EXPECT_EQ(SelectionDifference(form.Selection(), expected), "")
+        << TextOf(form.Host().Control("StatusLabel"));
 
     const TRecalcResult result = RecalculateAsShown(form);
-    EXPECT_EQ(TextOf(form.StatusLabel), result.StatusText);
-    EXPECT_EQ(TextOf(form.QuantityLabel), result.QuantityText);
+    EXPECT_EQ(TextOf(form.Host().Control("StatusLabel")), result.StatusText);
+    EXPECT_EQ(TextOf(form.Host().Control("QuantityLabel")), result.QuantityText);
     EXPECT_TRUE(form.HasLayout());
     EXPECT_EQ(server.Stop(), 0u);
 }

@@ -40,20 +40,21 @@ TEST_F(WindowLayout, WhenTheWindowGrowsTheAnchoredControlsMoveAndStretch) {
     ASSERT_EQ(ClientSize(Form->Handle()).cy, 860);
     const auto rectOf = [&](HWND Control) { return ToScreenRect(RectInParent(Control)); };
 
-    EXPECT_EQ(rectOf(Form->HeaderPanel), (TScreenRect{0, 0, 1250, 91}));
+    EXPECT_EQ(rectOf(Form->Host().Control("HeaderPanel")), (TScreenRect{0, 0, 1250, 91}));
     // The button keeps its distance of 24 from the right edge.
-    EXPECT_EQ(rectOf(Form->ReadSelectionButton), (TScreenRect{1024, 10, 1226, 42}));
-    EXPECT_EQ(rectOf(Form->BodyPanel), (TScreenRect{0, 91, 1250, 860}));
-    EXPECT_EQ(rectOf(Form->SettingsPanel), (TScreenRect{20, 18, 311, 749}));
-    EXPECT_EQ(rectOf(Form->ContentPanel), (TScreenRect{327, 18, 1230, 749}));
-    EXPECT_EQ(rectOf(Form->ResultsPanel), (TScreenRect{0, 567, 903, 731}));
-    EXPECT_EQ(rectOf(Form->PreviewPanel), (TScreenRect{0, 0, 903, 553}));
-    EXPECT_EQ(rectOf(Form->DrawingPreview), (TScreenRect{18, 70, 885, 537}));
-    EXPECT_EQ(rectOf(Form->SelectionLabel), (TScreenRect{18, 42, 869, 61}));
-    EXPECT_EQ(rectOf(Form->PowerResultLabel), (TScreenRect{18, 86, 869, 105}));
-    EXPECT_EQ(rectOf(Form->StatusLabel), (TScreenRect{18, 112, 869, 160}));
+    EXPECT_EQ(rectOf(Form->Host().Control("ReadSelectionButton")),
+              (TScreenRect{1024, 10, 1226, 42}));
+    EXPECT_EQ(rectOf(Form->Host().Control("BodyPanel")), (TScreenRect{0, 91, 1250, 860}));
+    EXPECT_EQ(rectOf(Form->Host().Control("SettingsPanel")), (TScreenRect{20, 18, 311, 749}));
+    EXPECT_EQ(rectOf(Form->Host().Control("ContentPanel")), (TScreenRect{327, 18, 1230, 749}));
+    EXPECT_EQ(rectOf(Form->Host().Control("ResultsPanel")), (TScreenRect{0, 567, 903, 731}));
+    EXPECT_EQ(rectOf(Form->Host().Control("PreviewPanel")), (TScreenRect{0, 0, 903, 553}));
+    EXPECT_EQ(rectOf(Form->Host().Control("DrawingPreview")), (TScreenRect{18, 70, 885, 537}));
+    EXPECT_EQ(rectOf(Form->Host().Control("SelectionLabel")), (TScreenRect{18, 42, 869, 61}));
+    EXPECT_EQ(rectOf(Form->Host().Control("PowerResultLabel")), (TScreenRect{18, 86, 869, 105}));
+    EXPECT_EQ(rectOf(Form->Host().Control("StatusLabel")), (TScreenRect{18, 112, 869, 160}));
     // Settings keep their places inside the fixed-width column.
-    EXPECT_EQ(rectOf(Form->ReserveEdit), (TScreenRect{18, 381, 137, 406}));
+    EXPECT_EQ(rectOf(Form->Host().Control("ReserveEdit")), (TScreenRect{18, 381, 137, 406}));
 
     // And back: the starting layout returns.
     ResizeClient(Form->Handle(), 1050, 710, 96);
@@ -85,12 +86,12 @@ TEST_F(WindowLayout, AtOneAndAHalfTimesTheResolutionEverythingScales) {
             continue;
         SCOPED_TRACE(std::string(entry.Name));
         LOGFONTW font{};
-        GetObjectW(
-            reinterpret_cast<HGDIOBJ>(SendMessageW(Form->Control(entry.Name), WM_GETFONT, 0, 0)),
-            sizeof font, &font);
+        GetObjectW(reinterpret_cast<HGDIOBJ>(
+                       SendMessageW(Form->Host().Control(entry.Name), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
         EXPECT_EQ(font.lfHeight, -ScaleForDpi(entry.Font.PixelHeight, 144));
     }
-    EXPECT_EQ(ToScreenRect(RectInParent(Form->ReadSelectionButton)),
+    EXPECT_EQ(ToScreenRect(RectInParent(Form->Host().Control("ReadSelectionButton"))),
               (TScreenRect{1236, 15, 1539, 63}));
 
     MINMAXINFO limits{};

@@ -34,7 +34,7 @@ std::string DifferingControls(const TCalculatorForm& Form, const TCapture& Shown
     for (const TControlSpec& entry : CalculatorControls()) {
         if (entry.Kind == TControlKind::Panel)
             continue;
-        HWND control = Form.Control(entry.Name);
+        HWND control = Form.Host().Control(entry.Name);
         RECT rect;
         GetClientRect(control, &rect);
         MapWindowPoints(control, Form.Handle(), reinterpret_cast<POINT*>(&rect), 2);
@@ -111,8 +111,8 @@ TEST_F(WindowRepaint, AfterARead) {
     selection.Drawing.push_back({OpenPath({{0, 400}, {600, 520}, {1200, 400}}, 1300)});
     selection.SkippedShapes = 2;
     ReadThrough(selection);
-    SetEditText(Form->VoltageEdit, "12");
-    SetEditText(Form->WattsEdit, "0,72");
+    SetEditText(Form->Host().Control("VoltageEdit"), "12");
+    SetEditText(Form->Host().Control("WattsEdit"), "0,72");
     ASSERT_TRUE(Form->HasLayout());
     PumpFor(Form.get(), 200ms);
     ExpectEverySizeChangeRepaintedWhole(*Form);

@@ -54,8 +54,8 @@ protected:
         selection.Drawing.push_back({OpenPath({{0, 400}, {600, 520}, {1200, 400}}, 1300)});
         selection.SkippedShapes = 1;
         ReadThrough(selection);
-        SetEditText(Form->VoltageEdit, "12");
-        SetEditText(Form->WattsEdit, "0,72");
+        SetEditText(Form->Host().Control("VoltageEdit"), "12");
+        SetEditText(Form->Host().Control("WattsEdit"), "0,72");
         ASSERT_TRUE(Form->HasLayout());
     }
 
@@ -203,7 +203,7 @@ void ExpectEveryTextWhole(const TCalculatorForm& Form) {
     std::vector<TTextArea> areas;
     for (const TControlSpec& entry : CalculatorControls()) {
         SCOPED_TRACE(std::string(entry.Name));
-        HWND control = Form.Control(entry.Name);
+        HWND control = Form.Host().Control(entry.Name);
         if (entry.Kind == TControlKind::Label)
             ExpectLabelShowsItsWholeText(entry, control, areas);
         else if (entry.Kind == TControlKind::PaintBox)
@@ -221,7 +221,7 @@ TEST_F(WindowScale, EveryControlStandsAtTheTablesPlaceScaledWithItsFontScaled) {
             continue;
         SCOPED_TRACE(std::string(entry.Name));
         LOGFONTW font{};
-        ASSERT_TRUE(GetObjectW(FontOf(Form->Control(entry.Name)), sizeof font, &font));
+        ASSERT_TRUE(GetObjectW(FontOf(Form->Host().Control(entry.Name)), sizeof font, &font));
         EXPECT_EQ(font.lfHeight, -ScaleForDpi(entry.Font.PixelHeight, Dpi));
         EXPECT_EQ(Utf16ToUtf8(font.lfFaceName), entry.Font.Family);
     }
@@ -249,8 +249,8 @@ TEST_F(WindowScale, NoTextIsCutOrCoveredAtStartAndWithResults) {
 
     // The longest captions: the consumption per metre, the neon profile.
     PickProfile(*Form, 4);
-    SetEditText(Form->VoltageEdit, "24");
-    SetEditText(Form->WattsEdit, "9,6");
+    SetEditText(Form->Host().Control("VoltageEdit"), "24");
+    SetEditText(Form->Host().Control("WattsEdit"), "9,6");
     PumpFor(Form.get(), 200ms);
     SavePicture("paths");
     SCOPED_TRACE("neon profile");
@@ -277,7 +277,7 @@ int RunThrough(const TCapture& Capture, int X, int Y, bool Horizontal, TColor Co
 TEST_F(WindowScale, ThePreviewsDotsAndLinesGrowWithTheResolution) {
     ReadThrough(SquareLetterSelection("Tabela", 1200, 300));
     PumpFor(Form.get(), 100ms);
-    TCapture capture = CaptureFromScreen(Form->DrawingPreview);
+    TCapture capture = CaptureFromScreen(Form->Host().Control("DrawingPreview"));
     TPreviewPlan plan = PlanPreview(Form->Selection(), Form->Layout(), Form->HasLayout(),
                                     Form->Mode(), capture.Width, capture.Height, "Segoe UI");
     int dots = 0;
@@ -307,7 +307,7 @@ TEST_F(WindowScale, ThePreviewsDotsAndLinesGrowWithTheResolution) {
 
     PickProfile(*Form, 3);
     PumpFor(Form.get(), 100ms);
-    capture = CaptureFromScreen(Form->DrawingPreview);
+    capture = CaptureFromScreen(Form->Host().Control("DrawingPreview"));
     plan = PlanPreview(Form->Selection(), Form->Layout(), Form->HasLayout(), Form->Mode(),
                        capture.Width, capture.Height, "Segoe UI");
     int rows = 0;
