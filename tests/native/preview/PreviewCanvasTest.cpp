@@ -193,9 +193,10 @@ TEST(PreviewSvg, WritesEachOperationWithItsOwnColoursFontAndTextBackground) {
     TPreviewPlan plan = SamplePlan("DejaVu Serif");
     // A second text in another font on another background, and one whose
     // characters XML reserves.
-    plan.push_back(TDrawTextOp{"Çizim & <ölçü> \"1\"", {10, 60, 150, 90},
+    const TDrawTextOp reserved{"Çizim & <ölçü> \"1\"", {10, 60, 150, 90},
                                TFontStyle{"Segoe \"UI\"", 9, true}, {0x4B, 0x58, 0x66},
-                               {0xEF, 0xF3, 0xF6}, TTextFlags{true, true, true, true}});
+                               {0xEF, 0xF3, 0xF6}, TTextFlags{true, true, true, true}};
+    plan.push_back(reserved);
     const std::string svg = PreviewPlanToSvg(plan, test::kSampleWidth, test::kSampleHeight);
     const std::vector<TElement> elements = ParseElements(svg);
     ASSERT_FALSE(elements.empty());

@@ -50,13 +50,14 @@ template <typename Op> std::vector<Op> OpsOf(const TPreviewPlan& plan) {
 
 TEST(PreviewPlan, PlaceholderWithNothingRead) {
     for (auto [width, height] : {std::pair{667, 317}, std::pair{3, 2}}) {
+        const TDrawTextOp placeholder{"Seçim okunduğunda çizim burada görünür.",
+                                      {0, 0, width, height},
+                                      {"Segoe UI", 10, false},
+                                      {0x4B, 0x58, 0x66},
+                                      kBackground,
+                                      {true, true, true, true}};
         TPreviewPlan expected = Background(width, height);
-        expected.push_back(TDrawTextOp{"Seçim okunduğunda çizim burada görünür.",
-                                       {0, 0, width, height},
-                                       {"Segoe UI", 10, false},
-                                       {0x4B, 0x58, 0x66},
-                                       kBackground,
-                                       {true, true, true, true}});
+        expected.push_back(placeholder);
         EXPECT_EQ(PlanFor(TCorelSelection{}, width, height), expected) << width;
     }
 }
