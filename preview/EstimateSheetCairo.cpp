@@ -13,7 +13,6 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
-#include <type_traits>
 #include <variant>
 
 #include <cairo-pdf.h>
@@ -21,6 +20,7 @@
 
 #include "KandilorVersion.h"
 #include "estimate/Utf8Text.h"
+#include "preview/PreviewCairo.h"
 
 namespace kandilor {
 
@@ -73,9 +73,6 @@ cairo_status_t AppendBytes(void* Closure, const unsigned char* Data, unsigned in
 
 void SetColor(cairo_t* Cr, const TRgb& C) {
     cairo_set_source_rgb(Cr, C.R, C.G, C.B);
-}
-void SetColor(cairo_t* Cr, const TColor& C) {
-    cairo_set_source_rgb(Cr, C.R / 255.0, C.G / 255.0, C.B / 255.0);
 }
 
 void SetFont(cairo_t* Cr, double Size, bool Bold, bool Italic = false) {
@@ -165,76 +162,6 @@ void Rule(cairo_t* Cr, double X0, double X1, double Y, double Width = 0.6,
     cairo_move_to(Cr, X0, Y);
     cairo_line_to(Cr, X1, Y);
     cairo_stroke(Cr);
-}
-
-// The preview plan's operations, in the plan's pixels.
-void DrawPreviewPlan(cairo_t* Cr, const TPreviewPlan& Plan) {
-    TSetPenOp pen;
-    TColor brush{255, 255, 255};
-    TSetFontOp font;
-    cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
-    for (const TDrawOp& op : Plan) {
-        std::visit(
-            [&](const auto& o) {
-                using T = std::decay_t<decltype(o)>;
-                if constexpr (std::is_same_v<T, TSetPenOp>) {
-                    pen = o;
-                } else if constexpr (std::is_same_v<T, TSetBrushOp>) {
-                    brush = o.Color;
-                } else if constexpr (std::is_same_v<T, TSetFontOp>) {
-                    font = o;
-                } else if constexpr (std::is_same_v<T, TFillRectOp>) {
-                    SetColor(Cr, brush);
-                    cairo_rectangle(Cr, o.Rect.Left, o.Rect.Top, o.Rect.Right - o.Rect.Left,
-                                    o.Rect.Bottom - o.Rect.Top);
-                    cairo_fill(Cr);
-                } else if constexpr (std::is_same_v<T, TDrawTextOp>) {
-                    // The window's points at 96 pixels per inch.
-                    SetFont(Cr, font.Points * 96.0 / 72.0, font.Bold);
-                    cairo_text_extents_t extents;
-                    cairo_text_extents(Cr, o.Text.c_str(), &extents);
-                    const double cx = (o.Rect.Left + o.Rect.Right) / 2.0;
-                    const double cy = (o.Rect.Top + o.Rect.Bottom) / 2.0;
-                    SetColor(Cr, o.Background);
-                    cairo_rectangle(Cr, cx - extents.x_advance / 2, cy + extents.y_bearing / 2 - 2,
-                                    extents.x_advance, -extents.y_bearing + 4);
-                    cairo_fill(Cr);
-                    SetColor(Cr, font.Color);
-                    cairo_move_to(Cr, cx - extents.x_advance / 2,
-                                  cy - (extents.y_bearing + extents.height / 2));
-                    cairo_show_text(Cr, o.Text.c_str());
-                } else if constexpr (std::is_same_v<T, TPolylineOp>) {
-                    if (o.Points.empty())
-                        return;
-                    // A pen runs through pixel centres, as GDI's does.
-                    cairo_new_path(Cr);
-                    cairo_move_to(Cr, o.Points[0].X + 0.5, o.Points[0].Y + 0.5);
-                    for (std::size_t i = 1; i < o.Points.size(); ++i)
-                        cairo_line_to(Cr, o.Points[i].X + 0.5, o.Points[i].Y + 0.5);
-                    SetColor(Cr, pen.Color);
-                    cairo_set_line_width(Cr, pen.Width);
-                    cairo_stroke(Cr);
-                } else if constexpr (std::is_same_v<T, TEllipseOp>) {
-                    const double rx = (o.Box.Right - o.Box.Left) / 2.0;
-                    const double ry = (o.Box.Bottom - o.Box.Top) / 2.0;
-                    if (rx <= 0 || ry <= 0)
-                        return;
-                    cairo_new_path(Cr);
-                    cairo_save(Cr);
-                    cairo_translate(Cr, o.Box.Left + rx, o.Box.Top + ry);
-                    cairo_scale(Cr, rx, ry);
-                    cairo_arc(Cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-                    cairo_restore(Cr);
-                    SetColor(Cr, brush);
-                    cairo_fill_preserve(Cr);
-                    SetColor(Cr, pen.Color);
-                    cairo_set_line_width(Cr, pen.Width);
-                    cairo_stroke(Cr);
-                }
-            },
-            op);
-    }
 }
 
 struct TDisc {
@@ -744,7 +671,7 @@ void DrawPage(cairo_t* Cr, const TSheetContent& C) {
         cairo_clip(Cr);
         cairo_translate(Cr, left, y);
         cairo_scale(Cr, scale, scale);
-        DrawPreviewPlan(Cr, C.Preview);
+        DrawPreviewPlanWithCairo(Cr, C.Preview);
         cairo_restore(Cr);
         cairo_save(Cr);
         cairo_rectangle(Cr, left, y, width, previewHeight);

@@ -12,6 +12,9 @@ constexpr std::int32_t kMinBox = 40;
 constexpr std::int32_t kMargin = 18;
 constexpr std::int64_t kMaxDots = 30000;
 constexpr std::int32_t kPlaceholderPoints = 10;
+// Letters' outlines; LED rows, dots and paths are drawn in the LEDs' colour.
+constexpr TPenStyle kOutlinePen{kOutlineColor, 1};
+constexpr TPenStyle kLedPen{kLedColor, 2};
 
 // Nearest integer, halves to the even neighbour, independent of the
 // floating-point environment's rounding mode.
@@ -33,12 +36,14 @@ std::optional<std::int32_t> ToPixel(double Value) {
     return static_cast<std::int32_t>(rounded);
 }
 
-void PlanContours(const TDrawing& Drawing, const TPreviewFit& Fit, TPreviewPlan& Plan) {
+void PlanContours(const TDrawing& Drawing, const TPreviewFit& Fit, const TPenStyle& Pen,
+                  TPreviewPlan& Plan) {
     for (const TShape& shape : Drawing) {
         for (const TContour& contour : shape) {
             if (contour.Points.empty())
                 continue;
             TPolylineOp line;
+            line.Pen = Pen;
             line.Points.reserve(contour.Points.size() + 1);
             bool drawable = true;
             for (const TPointMm& point : contour.Points) {
@@ -63,7 +68,7 @@ void PlanStripRows(const TLedLayout& Layout, const TPreviewFit& Fit, TPreviewPla
         const std::optional<TScreenPoint> from = Fit.MapPoint(run.Left, run.Y);
         const std::optional<TScreenPoint> to = Fit.MapPoint(run.Right, run.Y);
         if (from && to)
-            Plan.emplace_back(TPolylineOp{{*from, *to}});
+            Plan.emplace_back(TPolylineOp{{*from, *to}, kLedPen});
     }
 }
 
@@ -78,8 +83,8 @@ void PlanModuleDots(const TLedLayout& Layout, const TPreviewFit& Fit, TPreviewPl
             const std::optional<TScreenPoint> centre = Fit.MapPoint(x, run.Y);
             if (!centre)
                 continue;
-            Plan.emplace_back(
-                TEllipseOp{{centre->X - 2, centre->Y - 2, centre->X + 3, centre->Y + 3}});
+            Plan.emplace_back(TEllipseOp{
+                {centre->X - 2, centre->Y - 2, centre->X + 3, centre->Y + 3}, kLedPen, kLedColor});
         }
     }
 }
@@ -127,26 +132,23 @@ TPreviewPlan PlanPreview(const TCorelSelection& Selection, const TLedLayout& Lay
                          const std::string& FontFamily) {
     TPreviewPlan plan;
     const TScreenRect client{0, 0, Width, Height};
-    plan.emplace_back(TSetBrushOp{kPreviewBackground});
-    plan.emplace_back(TFillRectOp{client});
+    plan.emplace_back(TFillRectOp{client, kPreviewBackground});
 
     if (Selection.Drawing.empty()) {
-        plan.emplace_back(TSetFontOp{FontFamily, kPlaceholderPoints, kPlaceholderColor, false});
         plan.emplace_back(TDrawTextOp{kPreviewPlaceholder, client,
-                                      TTextFlags{true, true, true, true}, kPreviewBackground});
+                                      TFontStyle{FontFamily, kPlaceholderPoints, false},
+                                      kPlaceholderColor, kPreviewBackground,
+                                      TTextFlags{true, true, true, true}});
         return plan;
     }
     if (Width < kMinBox || Height < kMinBox)
         return plan;
 
     const TPreviewFit fit = FitPreview(DrawingBounds(Selection.Drawing), Width, Height);
-    plan.emplace_back(Mode == lmPath ? TSetPenOp{kLedColor, 2} : TSetPenOp{kOutlineColor, 1});
-    PlanContours(Selection.Drawing, fit, plan);
+    PlanContours(Selection.Drawing, fit, Mode == lmPath ? kLedPen : kOutlinePen, plan);
 
     if (!HasLayout || Mode == lmPath)
         return plan;
-    plan.emplace_back(TSetPenOp{kLedColor, 2});
-    plan.emplace_back(TSetBrushOp{kLedColor});
     if (Mode == lmStrip)
         PlanStripRows(Layout, fit, plan);
     else

@@ -1,6 +1,7 @@
 #pragma once
 // What the preview box draws, as a list of operations in pixels. The window
-// runs the list with GDI, the command line writes it as an SVG picture, and
+// draws the list with GDI, the command line writes it as an SVG picture, the
+// estimate sheet draws it with cairo (each through PreviewCanvas.h), and
 // tests check its coordinates.
 
 #include <cstdint>
@@ -29,11 +30,11 @@ struct TScreenPoint {
     friend bool operator==(const TScreenPoint&, const TScreenPoint&) = default;
 };
 
-// Right and bottom edges excluded, as in GDI.
 // A 96-DPI length at Dpi, rounded half away from zero as MulDiv does; a
 // Dpi below 1 counts as 96.
 std::int32_t ScaleForDpi(std::int32_t Value, std::int32_t Dpi);
 
+// Right and bottom edges excluded, as in GDI.
 struct TScreenRect {
     std::int32_t Left = 0;
     std::int32_t Top = 0;
@@ -42,29 +43,30 @@ struct TScreenRect {
     friend bool operator==(const TScreenRect&, const TScreenRect&) = default;
 };
 
-// Fills Rect with the current brush colour.
-struct TFillRectOp {
-    TScreenRect Rect;
-    friend bool operator==(const TFillRectOp&, const TFillRectOp&) = default;
-};
-
-struct TSetPenOp {
+// The pen a line or an outline is drawn with; Width in pixels at 96 DPI.
+struct TPenStyle {
     TColor Color;
     std::int32_t Width = 1;
-    friend bool operator==(const TSetPenOp&, const TSetPenOp&) = default;
+    friend bool operator==(const TPenStyle&, const TPenStyle&) = default;
 };
 
-struct TSetBrushOp {
-    TColor Color;
-    friend bool operator==(const TSetBrushOp&, const TSetBrushOp&) = default;
-};
-
-struct TSetFontOp {
+// A font by family name, in points; where the family is missing the system
+// draws with its nearest match.
+struct TFontStyle {
     std::string Family;
     std::int32_t Points = 10;
-    TColor Color;
     bool Bold = false;
-    friend bool operator==(const TSetFontOp&, const TSetFontOp&) = default;
+    friend bool operator==(const TFontStyle&, const TFontStyle&) = default;
+};
+
+// Each operation carries everything it draws with, so a backend draws it
+// alone, in any order it is handed; none depends on one before it.
+
+// Fills Rect with Color.
+struct TFillRectOp {
+    TScreenRect Rect;
+    TColor Color;
+    friend bool operator==(const TFillRectOp&, const TFillRectOp&) = default;
 };
 
 // The DrawTextW flags of a text operation.
@@ -76,30 +78,34 @@ struct TTextFlags {
     friend bool operator==(const TTextFlags&, const TTextFlags&) = default;
 };
 
-// Draws Text (UTF-8) in the current font into Rect, on an opaque background
-// of colour Background.
+// Draws Text (UTF-8) in Font and TextColor into Rect; the text's own extent
+// is filled with Background first, as GDI's opaque background mode does.
 struct TDrawTextOp {
     std::string Text;
     TScreenRect Rect;
-    TTextFlags Flags;
+    TFontStyle Font;
+    TColor TextColor;
     TColor Background;
+    TTextFlags Flags;
     friend bool operator==(const TDrawTextOp&, const TDrawTextOp&) = default;
 };
 
-// An outline through Points with the current pen; nothing is filled.
+// An outline through Points with Pen; nothing is filled.
 struct TPolylineOp {
     std::vector<TScreenPoint> Points;
+    TPenStyle Pen;
     friend bool operator==(const TPolylineOp&, const TPolylineOp&) = default;
 };
 
-// An ellipse in Box, outlined with the pen and filled with the brush.
+// An ellipse in Box, outlined with Pen and filled with Brush.
 struct TEllipseOp {
     TScreenRect Box;
+    TPenStyle Pen;
+    TColor Brush;
     friend bool operator==(const TEllipseOp&, const TEllipseOp&) = default;
 };
 
-using TDrawOp = std::variant<TFillRectOp, TSetPenOp, TSetBrushOp, TSetFontOp, TDrawTextOp,
-                             TPolylineOp, TEllipseOp>;
+using TDrawOp = std::variant<TFillRectOp, TDrawTextOp, TPolylineOp, TEllipseOp>;
 using TPreviewPlan = std::vector<TDrawOp>;
 
 inline constexpr TColor kPreviewBackground{0xEF, 0xF3, 0xF6};
@@ -143,10 +149,9 @@ TPreviewPlan PlanPreview(const TCorelSelection& Selection, const TLedLayout& Lay
 std::ostream& operator<<(std::ostream& Out, const TColor& Color);
 std::ostream& operator<<(std::ostream& Out, const TScreenPoint& Point);
 std::ostream& operator<<(std::ostream& Out, const TScreenRect& Rect);
+std::ostream& operator<<(std::ostream& Out, const TPenStyle& Pen);
+std::ostream& operator<<(std::ostream& Out, const TFontStyle& Font);
 std::ostream& operator<<(std::ostream& Out, const TFillRectOp& Op);
-std::ostream& operator<<(std::ostream& Out, const TSetPenOp& Op);
-std::ostream& operator<<(std::ostream& Out, const TSetBrushOp& Op);
-std::ostream& operator<<(std::ostream& Out, const TSetFontOp& Op);
 std::ostream& operator<<(std::ostream& Out, const TDrawTextOp& Op);
 std::ostream& operator<<(std::ostream& Out, const TPolylineOp& Op);
 std::ostream& operator<<(std::ostream& Out, const TEllipseOp& Op);

@@ -24,25 +24,21 @@ std::ostream& operator<<(std::ostream& Out, const TScreenRect& Rect) {
                << ']';
 }
 
+std::ostream& operator<<(std::ostream& Out, const TPenStyle& Pen) {
+    return Out << "pen " << Pen.Color << " width " << Pen.Width;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TFontStyle& Font) {
+    return Out << "font " << Font.Family << ' ' << Font.Points << "pt" << (Font.Bold ? " bold" : "");
+}
+
 std::ostream& operator<<(std::ostream& Out, const TFillRectOp& Op) {
-    return Out << "fill " << Op.Rect;
-}
-
-std::ostream& operator<<(std::ostream& Out, const TSetPenOp& Op) {
-    return Out << "pen " << Op.Color << " width " << Op.Width;
-}
-
-std::ostream& operator<<(std::ostream& Out, const TSetBrushOp& Op) {
-    return Out << "brush " << Op.Color;
-}
-
-std::ostream& operator<<(std::ostream& Out, const TSetFontOp& Op) {
-    return Out << "font " << Op.Family << ' ' << Op.Points << "pt " << Op.Color
-               << (Op.Bold ? " bold" : "");
+    return Out << "fill " << Op.Rect << ' ' << Op.Color;
 }
 
 std::ostream& operator<<(std::ostream& Out, const TDrawTextOp& Op) {
-    Out << "text \"" << Op.Text << "\" in " << Op.Rect << " on " << Op.Background;
+    Out << "text \"" << Op.Text << "\" in " << Op.Rect << ", " << Op.Font << ' ' << Op.TextColor
+        << " on " << Op.Background;
     if (Op.Flags.Center)
         Out << " center";
     if (Op.Flags.VCenter)
@@ -55,14 +51,14 @@ std::ostream& operator<<(std::ostream& Out, const TDrawTextOp& Op) {
 }
 
 std::ostream& operator<<(std::ostream& Out, const TPolylineOp& Op) {
-    Out << "polyline";
+    Out << "polyline, " << Op.Pen << ':';
     for (const TScreenPoint& point : Op.Points)
         Out << ' ' << point;
     return Out;
 }
 
 std::ostream& operator<<(std::ostream& Out, const TEllipseOp& Op) {
-    return Out << "ellipse " << Op.Box;
+    return Out << "ellipse " << Op.Box << ", " << Op.Pen << ", brush " << Op.Brush;
 }
 
 } // namespace kandilor

@@ -1,12 +1,14 @@
 #include "preview/win32/PreviewPainter.h"
 
 #include <limits>
-#include <type_traits>
-#include <variant>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "win32/Utf16.h"
+#include "preview/PreviewCanvas.h"
 #include "preview/win32/GdiOwners.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 
@@ -29,46 +31,41 @@ UINT ToDrawTextFlags(const TTextFlags& Flags) {
     return flags;
 }
 
-class TPlanCanvas {
+// Draws each operation with the pen, brush and font it names. The context
+// keeps the last ones selected, so a run of operations drawn alike (the
+// outlines, the dots) makes each object once.
+class TGdiCanvas final : public IPreviewCanvas {
 public:
-    TPlanCanvas(HDC Dc, int Dpi)
-        : FDc(Dc), FDpi(Dpi), FPen(Dc), FBrush(Dc), FFont(Dc), FOldTextColor(GetTextColor(Dc)),
-          FOldBkColor(GetBkColor(Dc)), FOldBkMode(GetBkMode(Dc)) {}
-    ~TPlanCanvas() {
+    TGdiCanvas(HDC Dc, int Dpi)
+        : FDc(Dc), FDpi(Dpi), FPenSlot(Dc), FBrushSlot(Dc), FFontSlot(Dc),
+          FOldTextColor(GetTextColor(Dc)), FOldBkColor(GetBkColor(Dc)), FOldBkMode(GetBkMode(Dc)) {
+    }
+    ~TGdiCanvas() override {
         SetTextColor(FDc, FOldTextColor);
         SetBkColor(FDc, FOldBkColor);
         SetBkMode(FDc, FOldBkMode);
     }
-    TPlanCanvas(const TPlanCanvas&) = delete;
-    TPlanCanvas& operator=(const TPlanCanvas&) = delete;
+    TGdiCanvas(const TGdiCanvas&) = delete;
+    TGdiCanvas& operator=(const TGdiCanvas&) = delete;
 
-    void operator()(const TFillRectOp& Op) {
+    void Draw(const TFillRectOp& Op) override {
         const RECT rect = ToRect(Op.Rect);
-        FillRect(FDc, &rect, FCurrentBrush);
+        FillRect(FDc, &rect, UseBrush(Op.Color));
     }
-    void operator()(const TSetPenOp& Op) {
-        FPen.Set(CreateSolidPen(Op.Color, ScaleForDpi(Op.Width, FDpi)));
-    }
-    void operator()(const TSetBrushOp& Op) {
-        TBrush brush = CreateSolidBrushOf(Op.Color);
-        FCurrentBrush = brush.Get();
-        FBrush.Set(std::move(brush));
-    }
-    void operator()(const TSetFontOp& Op) {
-        const std::wstring family = Utf8ToUtf16(Op.Family);
-        FFont.Set(CreateFontPixels(family.c_str(), MulDiv(Op.Points, FDpi, 72),
-                                   Op.Bold ? FW_BOLD : FW_NORMAL));
-        SetTextColor(FDc, ToColorRef(Op.Color));
-    }
-    void operator()(const TDrawTextOp& Op) {
+
+    void Draw(const TDrawTextOp& Op) override {
+        UseFont(Op.Font);
         const std::wstring text = Utf8ToUtf16(Op.Text);
         RECT rect = ToRect(Op.Rect);
+        SetTextColor(FDc, ToColorRef(Op.TextColor));
         SetBkMode(FDc, OPAQUE);
         SetBkColor(FDc, ToColorRef(Op.Background));
         DrawTextW(FDc, text.c_str(), static_cast<int>(text.size()), &rect,
                   ToDrawTextFlags(Op.Flags));
     }
-    void operator()(const TPolylineOp& Op) {
+
+    void Draw(const TPolylineOp& Op) override {
+        UsePen(Op.Pen);
         FPoints.clear();
         for (const TScreenPoint& point : Op.Points)
             FPoints.push_back(POINT{point.X, point.Y});
@@ -76,9 +73,12 @@ public:
         if (FPoints.size() >= 2 && FPoints.size() <= std::numeric_limits<int>::max())
             Polyline(FDc, FPoints.data(), static_cast<int>(FPoints.size()));
     }
+
     // The dot keeps its centre pixel; its reach to each side grows with the
     // resolution.
-    void operator()(const TEllipseOp& Op) {
+    void Draw(const TEllipseOp& Op) override {
+        UsePen(Op.Pen);
+        UseBrush(Op.Brush);
         const int x = Op.Box.Left + (Op.Box.Right - Op.Box.Left - 1) / 2;
         const int y = Op.Box.Top + (Op.Box.Bottom - Op.Box.Top - 1) / 2;
         Ellipse(FDc, x - ScaleForDpi(x - Op.Box.Left, FDpi), y - ScaleForDpi(y - Op.Box.Top, FDpi),
@@ -86,13 +86,46 @@ public:
     }
 
 private:
+    // Pen widths are 96-DPI pixels and grow with the resolution.
+    void UsePen(const TPenStyle& Pen) {
+        if (FPen == Pen)
+            return;
+        FPenSlot.Set(CreateSolidPen(Pen.Color, ScaleForDpi(Pen.Width, FDpi)));
+        FPen = Pen;
+    }
+
+    // The brush selected for Ellipse, also handed to FillRect, which takes
+    // its brush directly.
+    HBRUSH UseBrush(TColor Color) {
+        if (FBrush != Color) {
+            TBrush brush = CreateSolidBrushOf(Color);
+            FBrushHandle = brush.Get();
+            FBrushSlot.Set(std::move(brush));
+            FBrush = Color;
+        }
+        return FBrushHandle;
+    }
+
+    // A font of N points is N * Dpi / 72 pixels high.
+    void UseFont(const TFontStyle& Font) {
+        if (FFont == Font)
+            return;
+        const std::wstring family = Utf8ToUtf16(Font.Family);
+        FFontSlot.Set(CreateFontPixels(family.c_str(), MulDiv(Font.Points, FDpi, 72),
+                                       Font.Bold ? FW_BOLD : FW_NORMAL));
+        FFont = Font;
+    }
+
     HDC FDc;
     int FDpi;
-    TDcSlot<HPEN> FPen;
-    TDcSlot<HBRUSH> FBrush;
-    TDcSlot<HFONT> FFont;
-    // FillRect takes its brush directly; the slot's one is the same object.
-    HBRUSH FCurrentBrush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    TDcSlot<HPEN> FPenSlot;
+    TDcSlot<HBRUSH> FBrushSlot;
+    TDcSlot<HFONT> FFontSlot;
+    // What each slot holds now; empty until an operation first needs it.
+    std::optional<TPenStyle> FPen;
+    std::optional<TColor> FBrush;
+    std::optional<TFontStyle> FFont;
+    HBRUSH FBrushHandle = nullptr;
     COLORREF FOldTextColor;
     COLORREF FOldBkColor;
     int FOldBkMode;
@@ -102,9 +135,8 @@ private:
 } // namespace
 
 void PaintPreviewPlan(HDC Canvas, const TPreviewPlan& Plan, int Dpi) {
-    TPlanCanvas canvas(Canvas, Dpi);
-    for (const TDrawOp& op : Plan)
-        std::visit(canvas, op);
+    TGdiCanvas canvas(Canvas, Dpi);
+    DrawPreviewPlan(Plan, canvas);
 }
 
 } // namespace kandilor

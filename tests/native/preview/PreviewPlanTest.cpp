@@ -18,6 +18,8 @@ using test::Square;
 constexpr TColor kBackground{0xEF, 0xF3, 0xF6};
 constexpr TColor kGreyBlue{0x6A, 0x8C, 0xAA};
 constexpr TColor kTeal{0x00, 0x6D, 0x71};
+constexpr TPenStyle kOutlinePen{kGreyBlue, 1};
+constexpr TPenStyle kTealPen{kTeal, 2};
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -35,7 +37,7 @@ TPreviewPlan PlanFor(const TCorelSelection& selection, std::int32_t width, std::
 }
 
 TPreviewPlan Background(std::int32_t width, std::int32_t height) {
-    return {TSetBrushOp{kBackground}, TFillRectOp{{0, 0, width, height}}};
+    return {TFillRectOp{{0, 0, width, height}, kBackground}};
 }
 
 template <typename Op> std::vector<Op> OpsOf(const TPreviewPlan& plan) {
@@ -48,12 +50,14 @@ template <typename Op> std::vector<Op> OpsOf(const TPreviewPlan& plan) {
 
 TEST(PreviewPlan, PlaceholderWithNothingRead) {
     for (auto [width, height] : {std::pair{667, 317}, std::pair{3, 2}}) {
+        const TDrawTextOp placeholder{"Seçim okunduğunda çizim burada görünür.",
+                                      {0, 0, width, height},
+                                      {"Segoe UI", 10, false},
+                                      {0x4B, 0x58, 0x66},
+                                      kBackground,
+                                      {true, true, true, true}};
         TPreviewPlan expected = Background(width, height);
-        expected.push_back(TSetFontOp{"Segoe UI", 10, {0x4B, 0x58, 0x66}, false});
-        expected.push_back(TDrawTextOp{"Seçim okunduğunda çizim burada görünür.",
-                                       {0, 0, width, height},
-                                       {true, true, true, true},
-                                       kBackground});
+        expected.push_back(placeholder);
         EXPECT_EQ(PlanFor(TCorelSelection{}, width, height), expected) << width;
     }
 }
@@ -65,8 +69,8 @@ TEST(PreviewPlan, BoxesUnderFortyPixelsShowTheBackgroundOnly) {
 
     // At 40 x 40 the square fits the 4 x 4 pixels inside the margins.
     TPreviewPlan expected = Background(40, 40);
-    expected.push_back(TSetPenOp{kGreyBlue, 1});
-    expected.push_back(TPolylineOp{{{18, 22}, {22, 22}, {22, 18}, {18, 18}, {18, 22}}});
+    expected.push_back(
+        TPolylineOp{{{18, 22}, {22, 22}, {22, 18}, {18, 18}, {18, 22}}, kOutlinePen});
     EXPECT_EQ(PlanFor(square, 40, 40), expected);
 }
 
@@ -78,8 +82,8 @@ TEST(PreviewPlan, SquareIsScaledAndCentred) {
     EXPECT_EQ(fit.OffsetY, 18);
 
     TPreviewPlan expected = Background(436, 236);
-    expected.push_back(TSetPenOp{kGreyBlue, 1});
-    expected.push_back(TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}}});
+    expected.push_back(TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}},
+                                   kOutlinePen});
     EXPECT_EQ(PlanFor(square, 436, 236), expected);
 }
 
@@ -134,9 +138,10 @@ TEST(PreviewPlan, OutlinesFollowModeAndClosure) {
                      {Square(0, -50, 100, -10)}});
 
     const TPreviewPlan letters = PlanFor(selection, 436, 236, lmStrip);
-    EXPECT_EQ(OpsOf<TSetPenOp>(letters), (std::vector<TSetPenOp>{{kGreyBlue, 1}}));
     const auto lines = OpsOf<TPolylineOp>(letters);
     ASSERT_EQ(lines.size(), 3u);
+    for (const TPolylineOp& line : lines)
+        EXPECT_EQ(line.Pen, kOutlinePen) << line;
     EXPECT_EQ(lines[0].Points.size(), 5u);
     EXPECT_EQ(lines[0].Points.front(), lines[0].Points.back());
     EXPECT_EQ(lines[1].Points.size(), 4u);
@@ -150,9 +155,10 @@ TEST(PreviewPlan, OutlinesFollowModeAndClosure) {
     for (bool hasLayout : {false, true}) {
         const TPreviewPlan paths = PlanFor(selection, 436, 236, lmPath, layout, hasLayout);
         TPreviewPlan expected = Background(436, 236);
-        expected.push_back(TSetPenOp{kTeal, 2});
-        for (const TPolylineOp& line : lines)
+        for (TPolylineOp line : lines) {
+            line.Pen = kTealPen;
             expected.push_back(line);
+        }
         EXPECT_EQ(paths, expected);
     }
 }
@@ -165,12 +171,10 @@ TEST(PreviewPlan, StripRowsAreTwoPointLines) {
 
     const TPreviewPlan plan = PlanFor(square, 436, 236, lmStrip, layout, true);
     TPreviewPlan expected = Background(436, 236);
-    expected.push_back(TSetPenOp{kGreyBlue, 1});
-    expected.push_back(TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}}});
-    expected.push_back(TSetPenOp{kTeal, 2});
-    expected.push_back(TSetBrushOp{kTeal});
-    expected.push_back(TPolylineOp{{{118, 168}, {318, 168}}});
-    expected.push_back(TPolylineOp{{{138, 68}, {298, 68}}});
+    expected.push_back(TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}},
+                                   kOutlinePen});
+    expected.push_back(TPolylineOp{{{118, 168}, {318, 168}}, kTealPen});
+    expected.push_back(TPolylineOp{{{138, 68}, {298, 68}}, kTealPen});
     EXPECT_EQ(plan, expected);
 
     // Without a current layout only the outline is drawn.
@@ -184,8 +188,9 @@ TEST(PreviewPlan, ModuleDotsSitAtCellCentres) {
     layout.Runs = {{0, 30, 10, 3}, {0, 30, 5, 0}};
     layout.Modules = 3;
     const auto dots = OpsOf<TEllipseOp>(PlanFor(box, 436, 236, lmModule, layout, true));
-    EXPECT_EQ(dots, (std::vector<TEllipseOp>{
-                        {{116, 116, 121, 121}}, {{216, 116, 221, 121}}, {{316, 116, 321, 121}}}));
+    EXPECT_EQ(dots, (std::vector<TEllipseOp>{{{116, 116, 121, 121}, kTealPen, kTeal},
+                                             {{216, 116, 221, 121}, kTealPen, kTeal},
+                                             {{316, 116, 321, 121}, kTealPen, kTeal}}));
 }
 
 TEST(PreviewPlan, DotStepBoundsTheDots) {
@@ -248,7 +253,8 @@ TEST(PreviewPlan, UndrawableCoordinatesAreLeftOut) {
     const TCorelSelection square = SelectionOf({{Square(0, 0, 100, 100), TContour{}}});
     const TPreviewPlan plan = PlanFor(square, 436, 236, lmModule, layout, true);
     EXPECT_EQ(OpsOf<TPolylineOp>(plan).size(), 1u);
-    EXPECT_EQ(OpsOf<TEllipseOp>(plan), (std::vector<TEllipseOp>{{{216, 116, 221, 121}}}));
+    EXPECT_EQ(OpsOf<TEllipseOp>(plan),
+              (std::vector<TEllipseOp>{{{216, 116, 221, 121}, kTealPen, kTeal}}));
 }
 
 } // namespace

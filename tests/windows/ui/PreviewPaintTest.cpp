@@ -29,16 +29,13 @@ TPreviewPlan PlanOf(const TCalculatorForm& Form, const TCapture& Capture) {
 // Every vertex of every line (the last one of a line is not drawn by GDI)
 // carries its pen's colour, every dot's centre the dots' colour.
 void ExpectPlanDrawn(const TPreviewPlan& Plan, const TCapture& Capture, int& Lines, int& Dots) {
-    TColor pen{};
     Lines = 0;
     Dots = 0;
     for (const TDrawOp& op : Plan) {
-        if (const auto* setPen = std::get_if<TSetPenOp>(&op))
-            pen = setPen->Color;
         if (const auto* line = std::get_if<TPolylineOp>(&op)) {
             ++Lines;
             for (std::size_t i = 0; i + 1 < line->Points.size(); ++i)
-                EXPECT_EQ(Capture.At(line->Points[i].X, line->Points[i].Y), pen)
+                EXPECT_EQ(Capture.At(line->Points[i].X, line->Points[i].Y), line->Pen.Color)
                     << "line " << Lines << " point " << line->Points[i];
         }
         if (const auto* dot = std::get_if<TEllipseOp>(&op)) {

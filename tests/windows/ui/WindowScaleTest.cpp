@@ -311,12 +311,9 @@ TEST_F(WindowScale, ThePreviewsDotsAndLinesGrowWithTheResolution) {
     plan = PlanPreview(Form->Selection(), Form->Layout(), Form->HasLayout(), Form->Mode(),
                        capture.Width, capture.Height, "Segoe UI");
     int rows = 0;
-    TColor pen{};
     for (const TDrawOp& op : plan) {
-        if (const auto* setPen = std::get_if<TSetPenOp>(&op))
-            pen = setPen->Color;
         const auto* row = std::get_if<TPolylineOp>(&op);
-        if (row != nullptr && pen == kLedColor) {
+        if (row != nullptr && row->Pen.Color == kLedColor) {
             ++rows;
             const int x = (row->Points[0].X + row->Points[1].X) / 2;
             EXPECT_EQ(RunThrough(capture, x, row->Points[0].Y, false, kLedColor),
