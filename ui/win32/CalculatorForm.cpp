@@ -11,6 +11,7 @@
 #include "preview/PreviewPlan.h"
 #include "preview/win32/PreviewPainter.h"
 #include "ui/ControlTable.h"
+#include "ui/ReadProgressTexts.h"
 #include "ui/win32/Clipboard.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/WindowText.h"
@@ -159,6 +160,9 @@ LRESULT TCalculatorForm::HandleMessage(UINT Message, WPARAM WParam, LPARAM LPara
     case WM_DESTROY:
         // The window is going: a worker ending later must find nothing to call.
         DetachReader();
+        return 0;
+    case kReadReportMessage:
+        ShowReadReport(WParam, LParam);
         return 0;
     default: {
         // Sizes, colours, the background and the focus are the table's.
@@ -323,7 +327,8 @@ void TCalculatorForm::ReadSelection(HWND /*Sender*/) {
         SetFocus(GetNextDlgTabItem(FHandle, readButton, FALSE));
     EnableWindow(readButton, FALSE);
 
-    auto reader = std::make_unique<TSelectionReader>(FOptions.ReadSelection);
+    auto reader =
+        std::make_unique<TSelectionReader>(FOptions.ReadSelection, FHandle, kReadReportMessage);
     reader->SetOnTerminate([this](TThread& Sender) { SelectionReaderDone(Sender); });
     FReader = reader.get();
     try {
@@ -345,6 +350,20 @@ void TCalculatorForm::SelectionReaderDone(TThread& Sender) {
     Recalculate();
     if (!reader.ErrorMessage.empty())
         ShowReadError(reader.ErrorMessage);
+}
+
+// How the read goes, in the notes' place, which stays empty until the
+// read's results arrive. A report posted before the read ended and handled
+// after it changes nothing.
+void TCalculatorForm::ShowReadReport(WPARAM Kind, LPARAM Value) {
+    if (FReader == nullptr)
+        return;
+    if (Kind == rrShapesRead)
+        SetLabelText(Control("NotesLabel"),
+                     ReadProgressText(ReadReportDone(Value), ReadReportTotal(Value),
+                                      FOptions.DecimalSeparator()));
+    else if (Kind == rrPeerBusy)
+        SetLabelText(Control("NotesLabel"), PeerBusyText(static_cast<std::uint32_t>(Value)));
 }
 
 // A failed read's message takes the status line's place after the

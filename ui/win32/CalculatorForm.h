@@ -79,6 +79,9 @@ private:
     void ApplyMode();
     void Recalculate();
     void SelectionReaderDone(TThread& Sender);
+    void ShowReadReport(WPARAM Kind, LPARAM Value);
+    // The worker's reports on how the read goes (TReadReports).
+    static constexpr UINT kReadReportMessage = WM_APP + 1;
     void ShowReadError(const std::string& Message);
     bool IsContextMenuKey(const MSG& Message) const noexcept;
     bool OpenPreviewMenu(HWND Source, LPARAM Where);

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -36,6 +37,20 @@ bool InSingleThreadedApartment() {
            (type == APTTYPE_STA || type == APTTYPE_MAINSTA);
 }
 
+// Whether the thread's apartment has a message filter now; the filter is
+// put back as it was.
+bool MessageFilterRegistered() {
+    IMessageFilter* current = nullptr;
+    if (FAILED(CoRegisterMessageFilter(nullptr, &current)))
+        return false;
+    IMessageFilter* none = nullptr;
+    CoRegisterMessageFilter(current, &none);
+    if (current == nullptr)
+        return false;
+    current->Release();
+    return true;
+}
+
 bool WaitForCount(const std::atomic<int>& Count, int N, std::chrono::milliseconds Timeout) {
     const auto deadline = std::chrono::steady_clock::now() + Timeout;
     while (Count.load() < N) {
@@ -56,13 +71,15 @@ struct TScriptedRead::TState {
     std::atomic<int> Started{0};
     std::atomic<int> Finished{0};
     std::atomic<bool> AlwaysInApartment{true};
+    std::atomic<bool> AlwaysWithFilter{true};
+    std::function<void(TReadReports&)> Report;
 };
 
 TScriptedRead::TScriptedRead() : FState(std::make_shared<TState>()) {}
 
 TSelectionReader::TReadFunction TScriptedRead::Function() const {
     std::shared_ptr<TState> state = FState;
-    return [state]() -> TCorelSelection {
+    return [state](TReadReports& Reports) -> TCorelSelection {
         ++state->Started;
         struct TCountFinished {
             TState& State;
@@ -70,6 +87,15 @@ TSelectionReader::TReadFunction TScriptedRead::Function() const {
         } countFinished{*state};
         if (!InSingleThreadedApartment())
             state->AlwaysInApartment = false;
+        if (!MessageFilterRegistered())
+            state->AlwaysWithFilter = false;
+        std::function<void(TReadReports&)> report;
+        {
+            const std::scoped_lock guard(state->Lock);
+            report = state->Report;
+        }
+        if (report)
+            report(Reports);
         if (WaitForSingleObject(state->Released.Get(), 60000) != WAIT_OBJECT_0)
             throw std::runtime_error("scripted read: never released");
         const std::scoped_lock guard(state->Lock);
@@ -105,6 +131,13 @@ int TScriptedRead::Finished() const {
 }
 bool TScriptedRead::AlwaysInApartment() const {
     return FState->AlwaysInApartment.load();
+}
+bool TScriptedRead::AlwaysWithBusyFilter() const {
+    return FState->AlwaysWithFilter.load();
+}
+void TScriptedRead::ReportFirst(std::function<void(TReadReports&)> Report) {
+    const std::scoped_lock guard(FState->Lock);
+    FState->Report = std::move(Report);
 }
 long TScriptedRead::Holders() const {
     return FState.use_count();

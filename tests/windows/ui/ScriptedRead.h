@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     int Finished() const;
     // True when every read so far ran in a single-threaded COM apartment.
     bool AlwaysInApartment() const;
+    // True when every read so far found a message filter on its apartment.
+    bool AlwaysWithBusyFilter() const;
+    // Reads from now on first tell Report's reports (before they hold).
+    void ReportFirst(std::function<void(TReadReports&)> Report);
     // Owners of the script's state: the script, each copy of Function() that
     // is alive (the window keeps one, each worker one).
     long Holders() const;

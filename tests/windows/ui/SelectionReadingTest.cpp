@@ -145,6 +145,43 @@ TEST_F(SelectionReading, ALetterPastedTwiceIsNamedUnderTheSettingsAndNothingElse
     EXPECT_EQ(TextOf(Form->Host().Control("NotesLabel")), "");
 }
 
+// A busy CorelDRAW and a long read are told under the settings while the
+// selection line goes on saying the read is under way; the results then
+// take the place as ever.
+TEST_F(SelectionReading, ABusyCorelDrawAndTheReadsProgressShowUnderTheSettingsUntilTheResults) {
+    Script.Hold();
+    Script.ReturnSelection(SquareLetterSelection("Tabela", 1200, 300));
+    Script.ReportFirst([](TReadReports& Reports) {
+        Reports.ShapesRead(0, 1500);
+        Reports.PeerBusy(5250);
+    });
+    HWND notes = Form->Host().Control("NotesLabel");
+
+    ClickReadButton(*Form);
+    ASSERT_TRUE(Script.WaitStarted(1));
+    EXPECT_TRUE(PumpUntil(Form.get(), [&] { return TextOf(notes).starts_with("CorelDRAW"); }));
+    EXPECT_EQ(TextOf(notes), "CorelDRAW meşgul: açık bir pencereyi kapatın ya da işin bitmesini "
+                             "bekleyin. 30 saniyeye kadar bekleniyor (5 sn geçti).");
+    EXPECT_EQ(TextOf(Form->Host().Control("SelectionLabel")), kReading);
+
+    Script.Release();
+    ASSERT_TRUE(WaitReadEnded());
+    EXPECT_EQ(TextOf(notes), "");
+    ExpectShows(Expected());
+    EXPECT_TRUE(Script.AlwaysWithBusyFilter());
+}
+
+TEST_F(SelectionReading, ProgressReportsNameTheShapesReadWithTheUsersGrouping) {
+    Script.Hold();
+    Script.ReturnSelection(SquareLetterSelection("Tabela", 1200, 300));
+    Script.ReportFirst([](TReadReports& Reports) { Reports.ShapesRead(1500, 1500); });
+    HWND notes = Form->Host().Control("NotesLabel");
+    ClickReadButton(*Form);
+    ASSERT_TRUE(Script.WaitStarted(1));
+    EXPECT_TRUE(PumpUntil(Form.get(), [&] { return !TextOf(notes).empty(); }));
+    EXPECT_EQ(TextOf(notes), "Okunan nesne: 1.500 / 1.500");
+}
+
 TEST_F(SelectionReading, ClosingTheWindowDuringAReadClosesItAtOnceAndTheWorkersEndTouchesNothing) {
     Script.Hold();
     ClickReadButton(*Form);
