@@ -35,7 +35,7 @@ const TCase& TallLetterCase() {
 }
 
 const TCase& DemoSignCase() {
-    static const TCase c{ReadDrawingThroughStandin(KANDILOR_FIXTURES_DIR "/demo-sign.svg").Drawing,
+    static const TCase c{ReadDrawingSelection(KANDILOR_FIXTURES_DIR "/demo-sign.svg").Drawing,
                          10, 1, 0.72};
     return c;
 }

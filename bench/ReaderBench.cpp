@@ -17,13 +17,13 @@
 #include "corel/CorelSelection.h"
 #include "corel/CubicFlattening.h"
 #include "standin/StandinCorel.h"
-#include "standin/StandinModel.h"
+#include "svg/DrawingModel.h"
 
 namespace kandilor::bench {
 namespace {
 
-const TStandinModel& DemoModel() {
-    static const TStandinModel model =
+const TDrawingModel& DemoModel() {
+    static const TDrawingModel model =
         LoadDrawingFile(KANDILOR_FIXTURES_DIR "/demo-sign.svg").Model;
     return model;
 }
@@ -32,31 +32,31 @@ const TStandinModel& DemoModel() {
 // that holds each: a curve shape's Curve, the Curve of a text's converted
 // copy on its temporary document, any other shape's DisplayCurve.
 template <typename Visit>
-void ForEachReadCurve(const std::vector<TStandinShape>& Shapes, double Mm, Visit visit) {
-    for (const TStandinShape& shape : Shapes) {
-        if (shape.Type == kStandinShapeGroup) {
+void ForEachReadCurve(const std::vector<TDrawingShape>& Shapes, double Mm, Visit visit) {
+    for (const TDrawingShape& shape : Shapes) {
+        if (shape.Type == kDrawingShapeGroup) {
             ForEachReadCurve(shape.Shapes, Mm, visit);
-        } else if (shape.Type == kStandinShapeText) {
+        } else if (shape.Type == kDrawingShapeText) {
             if (!shape.Conversion)
                 continue;
-            const double copyMm = StandinMillimetresPerUnit(shape.Conversion->Unit).value_or(1);
-            for (const TStandinShape& copy : shape.Conversion->PageShapes) {
+            const double copyMm = DrawingMillimetresPerUnit(shape.Conversion->Unit).value_or(1);
+            for (const TDrawingShape& copy : shape.Conversion->PageShapes) {
                 const auto& curve = copy.ConvertedCurve ? copy.ConvertedCurve : copy.Curve;
                 if (curve)
                     visit(*curve, copyMm);
             }
-        } else if (shape.Type == kStandinShapeCurve) {
+        } else if (shape.Type == kDrawingShapeCurve) {
             if (shape.Curve)
                 visit(*shape.Curve, Mm);
-        } else if (shape.Type != kStandinShapeBitmap && shape.Type != kStandinShapeGuideline) {
+        } else if (shape.Type != kDrawingShapeBitmap && shape.Type != kDrawingShapeGuideline) {
             if (shape.DisplayCurve)
                 visit(*shape.DisplayCurve, Mm);
         }
     }
 }
 
-template <typename Change> void ChangeEachCurve(std::vector<TStandinShape>& Shapes, Change change) {
-    for (TStandinShape& shape : Shapes) {
+template <typename Change> void ChangeEachCurve(std::vector<TDrawingShape>& Shapes, Change change) {
+    for (TDrawingShape& shape : Shapes) {
         for (auto* curve : {&shape.Curve, &shape.DisplayCurve, &shape.ConvertedCurve})
             if (*curve)
                 change(**curve);
@@ -72,16 +72,16 @@ using TCubic = std::array<TPointMm, 4>;
 // letters' outlines, the frame's arcs, the neon line and the converted text.
 const std::vector<TCubic>& DemoCubics() {
     static const std::vector<TCubic> cubics = [] {
-        const TStandinDocument& document = DemoModel().Documents.at(0);
+        const TDrawingDocument& document = DemoModel().Documents.at(0);
         std::vector<TCubic> found;
         ForEachReadCurve(
-            document.Selection, StandinMillimetresPerUnit(document.Unit).value_or(1),
-            [&](const TStandinCurve& curve, double mm) {
-                auto at = [mm](const TStandinPoint& p) { return TPointMm{p.X * mm, p.Y * mm}; };
-                for (const TStandinSubPath& path : curve.SubPaths) {
-                    TStandinPoint current = path.Start;
-                    for (const TStandinSegment& segment : path.Segments) {
-                        if (segment.Type == kStandinSegmentCubic)
+            document.Selection, DrawingMillimetresPerUnit(document.Unit).value_or(1),
+            [&](const TDrawingCurve& curve, double mm) {
+                auto at = [mm](const TDrawingPoint& p) { return TPointMm{p.X * mm, p.Y * mm}; };
+                for (const TDrawingSubPath& path : curve.SubPaths) {
+                    TDrawingPoint current = path.Start;
+                    for (const TDrawingSegment& segment : path.Segments) {
+                        if (segment.Type == kDrawingSegmentCubic)
                             found.push_back({at(current), at(segment.StartingControlPoint),
                                              at(segment.EndingControlPoint), at(segment.End)});
                         current = segment.End;
@@ -165,11 +165,11 @@ TCallCount CountCalls(const std::vector<TStandinCall>& Calls) {
 }
 
 void ReadDemoSign(benchmark::State& state, bool curveInfo) {
-    TStandinModel model = DemoModel();
+    TDrawingModel model = DemoModel();
     if (!curveInfo)
-        for (TStandinDocument& document : model.Documents)
-            ChangeEachCurve(document.Selection, [](TStandinCurve& curve) {
-                for (TStandinSubPath& path : curve.SubPaths)
+        for (TDrawingDocument& document : model.Documents)
+            ChangeEachCurve(document.Selection, [](TDrawingCurve& curve) {
+                for (TDrawingSubPath& path : curve.SubPaths)
                     path.CurveInfo.clear();
             });
 

@@ -18,7 +18,7 @@ namespace {
 
 const TCorelSelection& DemoSign() {
     static const TCorelSelection selection =
-        ReadDrawingThroughStandin(KANDILOR_FIXTURES_DIR "/demo-sign.svg");
+        ReadDrawingSelection(KANDILOR_FIXTURES_DIR "/demo-sign.svg");
     return selection;
 }
 

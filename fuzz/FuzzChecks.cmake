@@ -15,5 +15,5 @@ add_library(kandilor_fuzz_checks STATIC
   "${_kandilor_fuzz_dir}/WholeRoadCheck.cpp")
 target_include_directories(kandilor_fuzz_checks PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(kandilor_fuzz_checks PUBLIC
-  kandilor_estimate kandilor_corel kandilor_standin kandilor_svg kandilor_svg_standin
+  kandilor_estimate kandilor_corel kandilor_standin kandilor_svg kandilor_drawing
   kandilor_reference_fill)

@@ -27,7 +27,7 @@ std::string CheckCurveInfo(std::span<const std::uint8_t> Input);
 // loader's limits, which the stand-in model file carries unchanged.
 std::string CheckSvgLoader(std::span<const std::uint8_t> Input);
 
-// Any bytes through ReadStandinModel: an EStandinModelError or a model that
+// Any bytes through ReadDrawingModel: an EDrawingModelError or a model that
 // writes and reads back equal, and that the selection reader reads through
 // the stand-in to a selection or one of its errors, releasing everything.
 std::string CheckStandinModel(std::span<const std::uint8_t> Input);

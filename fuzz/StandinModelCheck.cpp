@@ -14,7 +14,7 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/StandinRoundTrip.h"
 #include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 
 namespace kandilor::fuzz {
 
@@ -46,7 +46,7 @@ std::string SelectionDifference(const TCorelSelection& Selection) {
     return {};
 }
 
-std::string ReadThroughStandin(const TStandinModel& Model) {
+std::string ReadThroughStandin(const TDrawingModel& Model) {
     TStandinCorel corel(Model);
     std::string outcome;
     try {
@@ -72,11 +72,11 @@ std::string ReadThroughStandin(const TStandinModel& Model) {
 } // namespace
 
 std::string CheckStandinModel(std::span<const std::uint8_t> Input) {
-    TStandinModel model;
+    TDrawingModel model;
     try {
-        model = ReadStandinModel(AsText(Input), kSource);
-    } catch (const EStandinModelError& error) {
-        const std::string expected = std::string(kStandinModelReadFailed) + kSource + ": satır ";
+        model = ReadDrawingModel(AsText(Input), kSource);
+    } catch (const EDrawingModelError& error) {
+        const std::string expected = std::string(kDrawingModelReadFailed) + kSource + ": satır ";
         const std::string message = error.what();
         if (message.rfind(expected, 0) != 0)
             return "a model error without the source and line: " + message;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 
 namespace kandilor::fuzz {
 
@@ -17,17 +17,17 @@ bool SameNumber(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
 }
 
-bool SamePoint(const TStandinPoint& A, const TStandinPoint& B) {
+bool SamePoint(const TDrawingPoint& A, const TDrawingPoint& B) {
     return SameNumber(A.X, B.X) && SameNumber(A.Y, B.Y);
 }
 
-std::string CurveDifference(const TStandinCurve& A, const TStandinCurve& B,
+std::string CurveDifference(const TDrawingCurve& A, const TDrawingCurve& B,
                             const std::string& Where) {
     if (A.SubPaths.size() != B.SubPaths.size())
         return Where + ": sub-path count";
     for (std::size_t i = 0; i < A.SubPaths.size(); ++i) {
-        const TStandinSubPath& a = A.SubPaths[i];
-        const TStandinSubPath& b = B.SubPaths[i];
+        const TDrawingSubPath& a = A.SubPaths[i];
+        const TDrawingSubPath& b = B.SubPaths[i];
         const std::string at = Where + ".SubPaths(" + std::to_string(i + 1) + ")";
         if (a.Closed != b.Closed || !SameNumber(a.Length, b.Length) || !SamePoint(a.Start, b.Start))
             return at + ": Closed, Length or Start";
@@ -36,8 +36,8 @@ std::string CurveDifference(const TStandinCurve& A, const TStandinCurve& B,
         if (a.Segments.size() != b.Segments.size())
             return at + ": segment count";
         for (std::size_t k = 0; k < a.Segments.size(); ++k) {
-            const TStandinSegment& s = a.Segments[k];
-            const TStandinSegment& t = b.Segments[k];
+            const TDrawingSegment& s = a.Segments[k];
+            const TDrawingSegment& t = b.Segments[k];
             if (s.Type != t.Type || !SamePoint(s.StartingControlPoint, t.StartingControlPoint) ||
                 !SamePoint(s.EndingControlPoint, t.EndingControlPoint) || !SamePoint(s.End, t.End))
                 return at + ": segment " + std::to_string(k + 1);
@@ -46,15 +46,15 @@ std::string CurveDifference(const TStandinCurve& A, const TStandinCurve& B,
     return {};
 }
 
-std::string OptionalCurveDifference(const std::optional<TStandinCurve>& A,
-                                    const std::optional<TStandinCurve>& B,
+std::string OptionalCurveDifference(const std::optional<TDrawingCurve>& A,
+                                    const std::optional<TDrawingCurve>& B,
                                     const std::string& Where) {
     if (A.has_value() != B.has_value())
         return Where + ": present on one side only";
     return A ? CurveDifference(*A, *B, Where) : std::string{};
 }
 
-std::string ShapeDifference(const TStandinShape& A, const TStandinShape& B,
+std::string ShapeDifference(const TDrawingShape& A, const TDrawingShape& B,
                             const std::string& Where) {
     if (A.Type != B.Type || A.Name != B.Name || !SameNumber(A.SizeWidth, B.SizeWidth) ||
         !SameNumber(A.LeftX, B.LeftX) || !SameNumber(A.BottomY, B.BottomY))
@@ -90,12 +90,12 @@ std::string ShapeDifference(const TStandinShape& A, const TStandinShape& B,
 
 } // namespace
 
-std::string StandinModelDifference(const TStandinModel& A, const TStandinModel& B) {
+std::string StandinModelDifference(const TDrawingModel& A, const TDrawingModel& B) {
     if (A.ActiveDocument != B.ActiveDocument || A.Documents.size() != B.Documents.size())
         return "active document or document count";
     for (std::size_t i = 0; i < A.Documents.size(); ++i) {
-        const TStandinDocument& a = A.Documents[i];
-        const TStandinDocument& b = B.Documents[i];
+        const TDrawingDocument& a = A.Documents[i];
+        const TDrawingDocument& b = B.Documents[i];
         const std::string where = "Documents(" + std::to_string(i + 1) + ")";
         if (a.Name != b.Name || a.Unit != b.Unit || a.Selection.size() != b.Selection.size())
             return where + ": Name, Unit or selection count";
@@ -109,17 +109,17 @@ std::string StandinModelDifference(const TStandinModel& A, const TStandinModel& 
     return {};
 }
 
-std::string StandinRoundTripDifference(const TStandinModel& Model) {
-    const std::string written = WriteStandinModel(Model);
-    TStandinModel back;
+std::string StandinRoundTripDifference(const TDrawingModel& Model) {
+    const std::string written = WriteDrawingModel(Model);
+    TDrawingModel back;
     try {
-        back = ReadStandinModel(written, "round trip");
-    } catch (const EStandinModelError& error) {
+        back = ReadDrawingModel(written, "round trip");
+    } catch (const EDrawingModelError& error) {
         return std::string("a written model does not read back: ") + error.what();
     }
     if (std::string d = StandinModelDifference(Model, back); !d.empty())
         return "the model read back differs at " + d;
-    if (WriteStandinModel(back) != written)
+    if (WriteDrawingModel(back) != written)
         return "the model read back writes another text";
     return {};
 }

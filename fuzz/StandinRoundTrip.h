@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "standin/StandinModel.h"
+#include "svg/DrawingModel.h"
 
 namespace kandilor::fuzz {
 
 // Empty when the two models answer every member alike: doubles to the bit,
 // except that a NaN keeps only its sign.
-std::string StandinModelDifference(const TStandinModel& A, const TStandinModel& B);
+std::string StandinModelDifference(const TDrawingModel& A, const TDrawingModel& B);
 
 // Empty when Model written, read back and written again gives the same
 // model and the same text; otherwise what differed.
-std::string StandinRoundTripDifference(const TStandinModel& Model);
+std::string StandinRoundTripDifference(const TDrawingModel& Model);
 
 } // namespace kandilor::fuzz

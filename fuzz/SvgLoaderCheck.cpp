@@ -12,7 +12,7 @@
 #include "svg/SvgErrors.h"
 #include "svg/SvgLoader.h"
 #include "svg/SvgModel.h"
-#include "svg/SvgToStandin.h"
+#include "svg/SvgToDrawing.h"
 
 namespace kandilor::fuzz {
 
@@ -137,7 +137,7 @@ std::string CheckSvgLoader(std::span<const std::uint8_t> Input) {
     if (check.Segments > kMaxSvgSegments)
         return std::to_string(check.Segments) + " segments, more than the limit";
 
-    if (std::string failure = StandinRoundTripDifference(StandinModelFromSvg(document));
+    if (std::string failure = StandinRoundTripDifference(DrawingModelFromSvg(document));
         !failure.empty())
         return "stand-in model of the document: " + failure;
     return {};

@@ -13,14 +13,14 @@
 #include "automation/AutomationErrors.h"
 #include "corel/CorelSelection.h"
 #include "corel/PointBudget.h"
+#include "estimate/Estimate.h"
+#include "estimate/Recalculation.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "standin/StandinCorel.h"
 #include "svg/SvgErrors.h"
 #include "svg/SvgLoader.h"
-#include "svg/SvgToStandin.h"
-#include "estimate/Estimate.h"
-#include "estimate/Recalculation.h"
+#include "svg/SvgToDrawing.h"
 
 namespace kandilor::fuzz {
 
@@ -35,7 +35,7 @@ std::string CheckWholeRoad(std::span<const std::uint8_t> Input) {
     for (const TSvgSkippedElement& skipped : document.Skipped)
         counted += skipped.Counted ? 1 : 0;
 
-    TStandinCorel corel(StandinModelFromSvg(document));
+    TStandinCorel corel(DrawingModelFromSvg(document));
     TCorelSelection selection;
     try {
         selection = ReadCorelSelection(corel);

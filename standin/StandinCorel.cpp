@@ -1,10 +1,10 @@
 #include "standin/StandinCorel.h"
 
+#include <optional>
 #include <sstream>
 #include <utility>
 
-#include "standin/StandinObject.h"
-#include "standin/StandinState.h"
+#include "standin/StandinRecorder.h"
 
 namespace kandilor {
 
@@ -83,27 +83,62 @@ TStandinFault TStandinFault::Returning(std::function<TAutomationValue()> Make) {
     return fault;
 }
 
-std::size_t TStandinCorel::TState::Record(std::string_view Object, TStandinObjectClass Class,
-                                          bool InTemporary, std::string_view Member,
-                                          TStandinCallKind Kind, std::vector<TAutomationArg> Args) {
+std::optional<TAutomationValue> TStandinCorel::TRecorder::BeforeCall(const TDrawingCall& Call) {
     TStandinCall call;
     call.Ordinal = ++CallCount;
     // Calls never nest: the one before this has ended and may go.
     if (!KeepCalls)
         Calls.clear();
-    call.Object = std::string(Object);
-    call.Class = Class;
-    call.InTemporaryDocument = InTemporary;
-    call.Member = std::string(Member);
-    call.Kind = Kind;
-    call.Args = std::move(Args);
+    call.Object = std::string(Call.Object);
+    call.Class = Call.Class;
+    call.InTemporaryDocument = Call.InTemporaryDocument;
+    call.Member = std::string(Call.Member);
+    call.Kind = Call.Kind;
+    call.Args = Call.Args;
     Calls.push_back(std::move(call));
-    ++MemberCounts[std::string(Member)];
-    return Calls.size() - 1;
+    ++MemberCounts[std::string(Call.Member)];
+
+    const TStandinFault* fault = FindFault();
+    if (fault == nullptr)
+        return std::nullopt;
+    Calls.back().Outcome = TStandinOutcome::Injected;
+    switch (fault->Kind()) {
+    case TStandinFault::TKind::AutomationError:
+        throw EAutomationError(fault->Code(), fault->Message());
+    case TStandinFault::TKind::ConversionError:
+        throw EConversionError(fault->Code(), fault->Message());
+    case TStandinFault::TKind::WrongValue:
+        break;
+    }
+    return fault->MakeValue();
 }
 
-const TStandinFault* TStandinCorel::TState::FindFault(std::size_t CallIndex) const {
-    const TStandinCall& call = Calls[CallIndex];
+void TStandinCorel::TRecorder::AfterCall(TDrawingCallEnd End) {
+    TStandinCall& call = Calls.back();
+    switch (End) {
+    case TDrawingCallEnd::Answered:
+        // An injected value stays the call's outcome.
+        return;
+    case TDrawingCallEnd::Refused:
+        call.Outcome = TStandinOutcome::Refused;
+        RefusedWrites.push_back(call.Text());
+        return;
+    case TDrawingCallEnd::Failed:
+        call.Outcome = TStandinOutcome::Failed;
+        return;
+    }
+}
+
+void TStandinCorel::TRecorder::ObjectMade(bool) noexcept {
+    ++LiveReferences;
+}
+
+void TStandinCorel::TRecorder::ObjectReleased(bool) noexcept {
+    --LiveReferences;
+}
+
+const TStandinFault* TStandinCorel::TRecorder::FindFault() const {
+    const TStandinCall& call = Calls.back();
     const auto count = MemberCounts.find(call.Member);
     const std::size_t occurrence = count == MemberCounts.end() ? 0 : count->second;
     for (const TRule& rule : Rules)
@@ -112,100 +147,82 @@ const TStandinFault* TStandinCorel::TState::FindFault(std::size_t CallIndex) con
     return nullptr;
 }
 
-TStandinCorel::TStandinCorel(TStandinModel Model)
-    : FState(std::make_shared<TState>(std::move(Model))) {}
+TStandinCorel::TStandinCorel(TDrawingModel Model)
+    : FRecorder(std::make_shared<TRecorder>()), FServer(std::move(Model), FRecorder) {}
 
 TStandinCorel::~TStandinCorel() = default;
 
 TAutomationObject TStandinCorel::Connect(std::string_view ProgId) {
-    const std::size_t call =
-        FState->Record("", TStandinObjectClass::None, false, ProgId, TStandinCallKind::Connect, {});
-    if (const TStandinFault* fault = FState->FindFault(call)) {
-        FState->Calls[call].Outcome = TStandinOutcome::Injected;
-        if (fault->Kind() == TStandinFault::TKind::AutomationError)
-            throw EAutomationError(fault->Code(), fault->Message());
-        if (fault->Kind() == TStandinFault::TKind::ConversionError)
-            throw EConversionError(fault->Code(), fault->Message());
-    }
-    if (ProgId != "CorelDRAW.Application") {
-        FState->Calls[call].Outcome = TStandinOutcome::Failed;
-        throw EAutomationError(kCoEClassString, "Invalid class string");
-    }
-    TStandinNodeRef application;
-    application.Class = TStandinObjectClass::Application;
-    return MakeStandinObject(FState, application, "Application");
+    return FServer.Connect(ProgId);
 }
 
 void TStandinCorel::FailCall(std::size_t Ordinal, TStandinFault Fault) {
-    FState->Rules.push_back(
+    FRecorder->Rules.push_back(
         {[Ordinal](const TStandinCall& Call, std::size_t) { return Call.Ordinal == Ordinal; },
          std::move(Fault)});
 }
 
 void TStandinCorel::FailMember(std::string Member, TStandinFault Fault, std::size_t Occurrence) {
-    FState->Rules.push_back({[Member = std::move(Member), Occurrence](const TStandinCall& Call,
-                                                                      std::size_t CallOccurrence) {
-                                 return Call.Member == Member &&
-                                        (Occurrence == 0 || CallOccurrence == Occurrence);
-                             },
-                             std::move(Fault)});
+    FRecorder->Rules.push_back({[Member = std::move(Member),
+                                 Occurrence](const TStandinCall& Call, std::size_t CallOccurrence) {
+                                    return Call.Member == Member &&
+                                           (Occurrence == 0 || CallOccurrence == Occurrence);
+                                },
+                                std::move(Fault)});
 }
 
 void TStandinCorel::FailWhen(std::function<bool(const TStandinCall&)> Matches,
                              TStandinFault Fault) {
-    FState->Rules.push_back({[Matches = std::move(Matches)](const TStandinCall& Call, std::size_t) {
-                                 return Matches(Call);
-                             },
-                             std::move(Fault)});
+    FRecorder->Rules.push_back(
+        {[Matches = std::move(Matches)](const TStandinCall& Call, std::size_t) {
+             return Matches(Call);
+         },
+         std::move(Fault)});
 }
 
 void TStandinCorel::ClearFaults() {
-    FState->Rules.clear();
+    FRecorder->Rules.clear();
 }
 
 const std::vector<TStandinCall>& TStandinCorel::Calls() const {
-    return FState->Calls;
+    return FRecorder->Calls;
 }
 
 std::vector<std::string> TStandinCorel::CallTexts() const {
     std::vector<std::string> texts;
-    texts.reserve(FState->Calls.size());
-    for (const TStandinCall& call : FState->Calls)
+    texts.reserve(FRecorder->Calls.size());
+    for (const TStandinCall& call : FRecorder->Calls)
         texts.push_back(call.Text());
     return texts;
 }
 
 void TStandinCorel::KeepCallRecord(bool Keep) {
-    FState->KeepCalls = Keep;
+    FRecorder->KeepCalls = Keep;
 }
 
 void TStandinCorel::ClearCalls() {
-    FState->Calls.clear();
-    FState->CallCount = 0;
-    FState->MemberCounts.clear();
+    FRecorder->Calls.clear();
+    FRecorder->CallCount = 0;
+    FRecorder->MemberCounts.clear();
     // A long-lived stand-in makes a temporary document on every read of a
     // text; once nothing refers to them their records go with the calls.
-    if (FState->LiveTemporaryReferences == 0) {
-        FState->TemporaryDocuments.clear();
-        FState->TemporaryConversions.clear();
-        FState->TemporaryConverted.clear();
-    }
+    FServer.ForgetTemporaryDocuments();
 }
 
 std::int64_t TStandinCorel::LiveReferences() const {
-    return FState->LiveReferences;
+    return FRecorder->LiveReferences;
 }
 
 const std::vector<TStandinTemporaryDocument>& TStandinCorel::TemporaryDocuments() const {
-    return FState->TemporaryDocuments;
+    return FServer.TemporaryDocuments();
 }
 
 const std::vector<std::string>& TStandinCorel::RefusedWrites() const {
-    return FState->RefusedWrites;
+    return FRecorder->RefusedWrites;
 }
 
-const TStandinModel& TStandinCorel::Model() const {
-    return FState->Model;
+const TDrawingModel& TStandinCorel::Model() const {
+    return FServer.Model();
 }
 
 } // namespace kandilor

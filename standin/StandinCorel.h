@@ -1,22 +1,10 @@
 #pragma once
-// A synthetic CorelDRAW serving a TStandinModel through the automation seam.
-// It answers exactly the members listed in StandinModel.h, records every
-// call, counts the object references it has handed out and not yet seen
-// released, can be told to fail chosen calls, and never lets the user's
-// document be changed: the only writes it accepts are Dirty and Close on
-// temporary documents and ConvertToCurves on their shapes.
-//
-// Failures it raises by itself, all EAutomationError:
-//   a member the object does not have          kDispEUnknownName  "Unknown name."
-//   a member called with the wrong call kind   kDispEMemberNotFound "Member not found."
-//   wrong argument count / argument type       kDispEBadParamCount / kDispETypeMismatch
-//   Item outside 1..Count                      kDispEBadIndex "Invalid index."
-//   an unknown unit code in ConvertUnits       kEInvalidArg "The parameter is incorrect."
-//   CreateDocumentFrom on a shape without a Conversion          kEFail
-//   a write to the user's document or shapes   kEAccessDenied "Access is denied."
-//   any call on a temporary document, or on what was reached through it,
-//   after its Close                            kRpcEDisconnected
-//   Connect for another ProgID than "CorelDRAW.Application"     kCoEClassString
+// A synthetic CorelDRAW for tests: the in-memory drawing server
+// (svg/DrawingServer.h) serving a TDrawingModel, watched so that every call
+// is recorded, the object references handed out and not yet released are
+// counted, chosen calls can be made to fail, and every refused write is
+// kept. What it answers and the failures it raises by itself are the
+// server's; see DrawingServer.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,45 +16,19 @@
 
 #include "automation/Automation.h"
 #include "automation/AutomationErrors.h"
-#include "standin/StandinModel.h"
+#include "svg/DrawingModel.h"
+#include "svg/DrawingServer.h"
 
 namespace kandilor {
 
-enum class TStandinCallKind : std::uint8_t {
-    Connect,      // IAutomationConnector::Connect; Member is the ProgID
-    Get,          // IAutomationObject::Get
-    GetIndexed,   // GetIndexed; Args holds the index as one Int32
-    Call,         // Call with a result
-    CallNoResult, // CallNoResult
-    Put,          // Put; Args holds the value
-    CurveInfo,    // FetchCurveInfo; Member is "GetCurveInfo"
-};
-
-// What kind of peer object a call went to.
-enum class TStandinObjectClass : std::uint8_t {
-    None, // Connect
-    Application,
-    Documents,
-    Document,          // the user's document
-    TemporaryDocument, // made by CreateDocumentFrom
-    Page,
-    Selection,    // a document's SelectionRange
-    GroupMembers, // a shape's Shapes
-    PageShapes,   // a page's Shapes
-    Shape,
-    Curve,
-    SubPaths,
-    SubPath,
-    Segments,
-    Segment,
-    Node,
-};
+using TStandinCallKind = TDrawingCallKind;
+using TStandinObjectClass = TDrawingObjectClass;
 
 enum class TStandinOutcome : std::uint8_t {
     Answered, // served normally (a CurveInfo with no array included)
     Injected, // a fault set up by the test took its place
     Refused,  // a write the stand-in does not allow
-    Failed,   // any other failure listed above
+    Failed,   // any other failure the server raises by itself (DrawingServer.h)
 };
 
 struct TStandinCall {
@@ -117,17 +79,13 @@ private:
     std::function<TAutomationValue()> FMake;
 };
 
-// A document made by CreateDocumentFrom, as it stands now.
-struct TStandinTemporaryDocument {
-    std::string Object; // its name in the call record
-    bool Dirty = true;  // a fresh document from a shape counts as changed
-    bool Closed = false;
-    bool ClosedWhileDirty = false;
-};
+// A document made by CreateDocumentFrom, as it stands now; Object is its
+// name in the call record.
+using TStandinTemporaryDocument = TDrawingTemporaryDocument;
 
 class TStandinCorel : public IAutomationConnector {
 public:
-    explicit TStandinCorel(TStandinModel Model);
+    explicit TStandinCorel(TDrawingModel Model);
     ~TStandinCorel() override;
     TStandinCorel(const TStandinCorel&) = delete;
     TStandinCorel& operator=(const TStandinCorel&) = delete;
@@ -159,12 +117,13 @@ public:
     const std::vector<TStandinTemporaryDocument>& TemporaryDocuments() const;
     // Call texts of every write that was refused.
     const std::vector<std::string>& RefusedWrites() const;
-    const TStandinModel& Model() const;
+    const TDrawingModel& Model() const;
 
-    struct TState;
+    class TRecorder;
 
 private:
-    std::shared_ptr<TState> FState;
+    std::shared_ptr<TRecorder> FRecorder;
+    TDrawingServer FServer;
 };
 
 } // namespace kandilor

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "standin/InputFile.h"
+#include "svg/InputFile.h"
 #include "svg/SvgElementParts.h"
 #include "svg/SvgEntities.h"
 #include "svg/SvgErrors.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Reads an SVG file into the drawing model the stand-in CorelDRAW serves.
+// Reads an SVG file into the drawing model that becomes the in-memory drawing.
 //
 // The document takes its unit from the root width (mm, cm, in, pt; mm for
 // px, pc, none), its page from width and height, and maps user space through
@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/StandinFileLimits.h"
+#include "svg/DrawingFileLimits.h"
 #include "svg/SvgModel.h"
 
 namespace kandilor {

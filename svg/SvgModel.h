@@ -204,7 +204,7 @@ struct TSvgDocument {
     std::int32_t Unit = kUnitMillimetre;
     double PageWidth = 0; // in Unit
     double PageHeight = 0;
-    // The top-level shapes in document order: what the stand-in selects.
+    // The top-level shapes in document order: what the served drawing selects.
     std::vector<TSvgShape> Shapes;
     std::vector<TSvgSkippedElement> Skipped;
     std::vector<TSvgFontSubstitution> FontSubstitutions; // in file order

@@ -433,7 +433,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             // Named also when the read then fails.
             file.SkippedParts = std::move(drawing.SkippedParts);
             file.Import = std::move(drawing.Import);
-            selection = ReadDrawingThroughStandin(drawing);
+            selection = ReadDrawingSelection(drawing);
         } else {
             selection = Platform.ReadLiveSelection();
         }

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "standin/InputFile.h"
-#include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
+#include "svg/DrawingServer.h"
+#include "svg/InputFile.h"
 
 namespace kandilor {
 
@@ -33,7 +33,7 @@ TDrawingKind KindOf(std::string_view Content) {
         ++first;
     if (first < Content.size() && Content[first] == '<')
         return TDrawingKind::Svg;
-    if (LooksLikeStandinModel(Content))
+    if (LooksLikeDrawingModel(Content))
         return TDrawingKind::Model;
     return TDrawingKind::Unknown;
 }
@@ -70,7 +70,7 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
         std::string_view text = content;
         if (StartsWith(text, "\xEF\xBB\xBF"))
             text.remove_prefix(3);
-        return TDrawingFile{ReadStandinModel(text, Utf8FromPath(path)), {}, {}};
+        return TDrawingFile{ReadDrawingModel(text, Utf8FromPath(path)), {}, {}};
     }
     case TDrawingKind::Unknown:
         break;
@@ -78,16 +78,13 @@ TDrawingFile LoadDrawingFile(const std::string& File) {
     Fail(File, "SVG çizimi ya da model dosyası değil");
 }
 
-TCorelSelection ReadDrawingThroughStandin(const TDrawingFile& Drawing) {
-    TStandinCorel corel(Drawing.Model);
-    // Nobody reads the record here; a drawing of many texts would make it
-    // the largest thing in memory.
-    corel.KeepCallRecord(false);
+TCorelSelection ReadDrawingSelection(const TDrawingFile& Drawing) {
+    TDrawingServer corel(Drawing.Model);
     return ReadCorelSelection(corel);
 }
 
-TCorelSelection ReadDrawingThroughStandin(const std::string& File) {
-    return ReadDrawingThroughStandin(LoadDrawingFile(File));
+TCorelSelection ReadDrawingSelection(const std::string& File) {
+    return ReadDrawingSelection(LoadDrawingFile(File));
 }
 
 } // namespace kandilor

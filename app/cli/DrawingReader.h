@@ -1,7 +1,7 @@
 #pragma once
-// Drawing files read as CorelDRAW's selection: the file is served by the
-// stand-in CorelDRAW with all its shapes selected, and the real reader reads
-// it through the automation seam.
+// Drawing files read as CorelDRAW's selection: the file becomes an in-memory
+// drawing served with all its shapes selected, and the real reader reads it
+// through the automation seam.
 
 #include <cstddef>
 #include <filesystem>
@@ -10,8 +10,8 @@
 
 #include "app/cli/Utf8Path.h"
 #include "corel/CorelSelection.h"
-#include "standin/StandinModel.h"
 #include "estimate/DrawingNotes.h"
+#include "svg/DrawingModel.h"
 
 namespace kandilor {
 
@@ -28,7 +28,7 @@ struct TSkippedPart {
 };
 
 struct TDrawingFile {
-    TStandinModel Model;
+    TDrawingModel Model;
     // What of an SVG drawing was left out, in file order; a model file
     // carries no such list (its unread parts are only counted).
     std::vector<TSkippedPart> SkippedParts;
@@ -39,20 +39,21 @@ struct TDrawingFile {
 
 inline constexpr const char* kDrawingReadFailedPrefix = "Çizim dosyası okunamadı: ";
 
-// A drawing file as the stand-in serves it. What it is comes from its
-// content, not its name: an SVG drawing (XML with an svg root, also
-// gzip-compressed as .svgz where zlib is at hand) or a stand-in model file.
+// A drawing file as the in-memory drawing serves it. What it is comes from
+// its content, not its name: an SVG drawing (XML with an svg root, also
+// gzip-compressed as .svgz where zlib is at hand) or a drawing model file.
 // Raises with a message naming the file and the reason, never quoting the
 // file's content.
 TDrawingFile LoadDrawingFile(const std::string& File);
 
-// The drawing file read through the stand-in by the real reader: the
+// The drawing file served in memory and read by the real reader: the
 // reader's result, or its errors with their messages.
-TCorelSelection ReadDrawingThroughStandin(const TDrawingFile& Drawing);
-TCorelSelection ReadDrawingThroughStandin(const std::string& File);
+TCorelSelection ReadDrawingSelection(const TDrawingFile& Drawing);
+TCorelSelection ReadDrawingSelection(const std::string& File);
 
-// An SVG text as the stand-in serves it, with what was left out. Where the
-// SVG loader is not built (Windows) this raises a message saying so.
+// An SVG text as the in-memory drawing serves it, with what was left out.
+// Where the SVG loader is not built (Windows) this raises a message saying
+// so.
 TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& File);
 
 // A gzip stream inflated, never to more than Limit bytes; raises

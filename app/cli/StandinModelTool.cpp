@@ -10,7 +10,7 @@
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/OutputFile.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         const kandilor::TDrawingFile drawing = kandilor::LoadDrawingFile(argv[1]);
         kandilor::WriteSkippedParts(std::cerr, "kandilor-standin-model", argv[1],
                                     drawing.SkippedParts);
-        model = kandilor::WriteStandinModel(drawing.Model);
+        model = kandilor::WriteDrawingModel(drawing.Model);
     } catch (const std::exception& error) {
         std::cerr << "kandilor-standin-model: " << error.what() << '\n';
         return 1;

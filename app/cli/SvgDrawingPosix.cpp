@@ -4,14 +4,14 @@
 #include "app/cli/DrawingReader.h"
 
 #include "svg/SvgLoader.h"
-#include "svg/SvgToStandin.h"
+#include "svg/SvgToDrawing.h"
 
 namespace kandilor {
 
 TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& File) {
     const TSvgDocument document =
         ParseSvgDocument(Content, Utf8FromPath(PathFromUtf8(File).filename()), File);
-    TDrawingFile drawing{StandinModelFromSvg(document), {}, {}};
+    TDrawingFile drawing{DrawingModelFromSvg(document), {}, {}};
     for (const TSvgSkippedElement& skipped : document.Skipped)
         drawing.SkippedParts.push_back(TSkippedPart{skipped.Element, skipped.Id, skipped.Line,
                                                     skipped.Reason, skipped.Counted});

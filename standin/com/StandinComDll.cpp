@@ -15,12 +15,12 @@
 #include <new>
 #include <string>
 
-#include "standin/StandinModelFile.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
+#include "svg/DrawingModelFile.h"
 
 namespace kandilor {
 
@@ -31,18 +31,18 @@ HMODULE GModule = nullptr;
 std::mutex GServerMutex;
 std::shared_ptr<TStandinComServer> GServer;
 
-TStandinModel ConfiguredModel() {
+TDrawingModel ConfiguredModel() {
     const DWORD size = GetEnvironmentVariableW(kStandinModelVariable, nullptr, 0);
     if (size == 0)
-        return TStandinModel{};
+        return TDrawingModel{};
     std::wstring path(size, L'\0');
     const DWORD length = GetEnvironmentVariableW(kStandinModelVariable, path.data(), size);
     path.resize(length < size ? length : 0);
-    return LoadStandinModelFile(std::filesystem::path(path));
+    return LoadDrawingModelFile(std::filesystem::path(path));
 }
 
 // The server every new object serves; made on first use from the
-// configured model file, which may raise EStandinModelError.
+// configured model file, which may raise EDrawingModelError.
 std::shared_ptr<TStandinComServer> CurrentServer() {
     std::lock_guard lock(GServerMutex);
     if (!GServer)
@@ -72,7 +72,7 @@ public:
             return CurrentServer()->CreateApplication(Iid, Object);
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
-        } catch (const EStandinModelError& error) {
+        } catch (const EDrawingModelError& error) {
             return ReportErrorInfo(E_FAIL, error.what());
         }
     }

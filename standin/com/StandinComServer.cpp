@@ -63,7 +63,7 @@ std::string ArgumentText(const VARIANT& Value) {
 
 } // namespace
 
-TStandinComServer::TStandinComServer(TStandinModel Model) : FCorel(std::move(Model)) {}
+TStandinComServer::TStandinComServer(TDrawingModel Model) : FCorel(std::move(Model)) {}
 
 HRESULT TStandinComServer::CreateApplication(REFIID Iid, void** Object) noexcept {
     if (Object == nullptr)

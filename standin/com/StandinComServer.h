@@ -22,7 +22,7 @@ namespace kandilor {
 
 class TStandinComServer : public std::enable_shared_from_this<TStandinComServer> {
 public:
-    explicit TStandinComServer(TStandinModel Model);
+    explicit TStandinComServer(TDrawingModel Model);
     TStandinComServer(const TStandinComServer&) = delete;
     TStandinComServer& operator=(const TStandinComServer&) = delete;
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "automation/com/ComOwners.h"
-#include "win32/Utf16.h"
-#include "standin/StandinModelFile.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinRecordInfo.h"
+#include "svg/DrawingModelFile.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 
@@ -158,7 +158,7 @@ private:
 HRESULT TStandinControl::Answer(DISPID Id, const DISPPARAMS& Parameters, VARIANT* Result) {
     if (Id == cmLoad) {
         const std::filesystem::path file(Text(Parameters, 0, 1));
-        FHooks.Replace(std::make_shared<TStandinComServer>(LoadStandinModelFile(file)));
+        FHooks.Replace(std::make_shared<TStandinComServer>(LoadDrawingModelFile(file)));
         return S_OK;
     }
     const std::shared_ptr<TStandinComServer> server = FHooks.Current();

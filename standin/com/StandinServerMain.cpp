@@ -35,12 +35,12 @@
 #include "automation/AutomationErrors.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComErrors.h"
-#include "win32/Utf16.h"
-#include "standin/StandinModelFile.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
+#include "svg/DrawingModelFile.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 
@@ -171,7 +171,7 @@ int Run(const TOptions& Options) {
 
     TComApartment apartment;
     auto server = std::make_shared<TStandinComServer>(
-        LoadStandinModelFile(std::filesystem::path(Options.Model)));
+        LoadDrawingModelFile(std::filesystem::path(Options.Model)));
     CheckHResult(RegisterStandinProgId());
 
     TEvent ready(Options.ReadyEvent);

@@ -100,7 +100,7 @@ TEST(Cli, JsonCarriesTheTextsTheLayoutAndTheDrawingExactly) {
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     const nlohmann::json j = nlohmann::json::parse(run.Out);
 
-    const TCorelSelection selection = ReadDrawingThroughStandin(file);
+    const TCorelSelection selection = ReadDrawingSelection(file);
     TRecalcInputs inputs(lmModule, selection);
     inputs.ModulePitchText = "60";
     inputs.RowPitchText = "60";
@@ -153,7 +153,7 @@ TEST(Cli, PreviewPictureFollowsThePlan) {
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(picture);
 
-    const TCorelSelection selection = ReadDrawingThroughStandin(kFixtures + "/Tabela.svg");
+    const TCorelSelection selection = ReadDrawingSelection(kFixtures + "/Tabela.svg");
     const TLedLayout layout = BuildLayout(selection.Drawing, lmModule, 75, 150);
     const TPreviewPlan plan = PlanPreview(selection, layout, true, lmModule, 436, 236, "Segoe UI");
 

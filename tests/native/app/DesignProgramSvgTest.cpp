@@ -40,8 +40,8 @@ class DesignProgramSvg : public testing::TestWithParam<const char*> {};
 
 TEST_P(DesignProgramSvg, ReadsAsTheSameDrawingWrittenOutFlat) {
     const std::string name = GetParam();
-    const TCorelSelection got = ReadDrawingThroughStandin(kForms + name + ".svg");
-    const TCorelSelection flat = ReadDrawingThroughStandin(kForms + name + "-flat.svg");
+    const TCorelSelection got = ReadDrawingSelection(kForms + name + ".svg");
+    const TCorelSelection flat = ReadDrawingSelection(kForms + name + "-flat.svg");
     ASSERT_FALSE(flat.Drawing.empty());
     ExpectSameDrawing(got, flat, name);
 }
@@ -71,7 +71,7 @@ TEST(DesignProgramSvgParts, HiddenPartsAreListedButNotCounted) {
                           {12, "gizli (visibility: hidden)"},
                           {13, "gizli (visibility: collapse)"},
                           {17, "gizli (visibility: hidden)"}}));
-    EXPECT_EQ(ReadDrawingThroughStandin(file).SkippedShapes, 0);
+    EXPECT_EQ(ReadDrawingSelection(file).SkippedShapes, 0);
 }
 
 TEST(DesignProgramSvgParts, ReferencesThatCannotBePlacedAreCountedWithTheirReason) {

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cli/DrawingReader.h"
-#include "standin/InputFile.h"
-#include "standin/StandinModelFile.h"
 #include "TempFolder.h"
+#include "app/cli/DrawingReader.h"
+#include "svg/DrawingModelFile.h"
+#include "svg/InputFile.h"
 
 namespace kandilor {
 namespace {
@@ -63,15 +63,15 @@ std::string Gzip(const std::string& Data) {
 }
 
 TEST_F(DrawingFileDoor, ContentNotNameSaysWhatTheFileIs) {
-    const TCorelSelection demo = ReadDrawingThroughStandin(kFixtures + "/demo-sign.svg");
-    const std::string model = WriteStandinModel(LoadDrawingFile(kFixtures + "/demo-sign.svg").Model);
+    const TCorelSelection demo = ReadDrawingSelection(kFixtures + "/demo-sign.svg");
+    const std::string model = WriteDrawingModel(LoadDrawingFile(kFixtures + "/demo-sign.svg").Model);
     for (const auto& [name, content] :
          {std::pair<std::string, std::string>{"demo.svg.bak", Demo()},
           {"demo-sign", Demo()},
           {"with-bom.svg", "\xEF\xBB\xBF" + Demo()},
           {"demo.svgz", Gzip(Demo())},
           {"model.svg", model}}) {
-        TCorelSelection read = ReadDrawingThroughStandin(Write(name, content));
+        TCorelSelection read = ReadDrawingSelection(Write(name, content));
         read.DocumentName = demo.DocumentName; // the name is the file's own
         EXPECT_EQ(read, demo) << name;
     }

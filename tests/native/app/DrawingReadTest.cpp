@@ -15,11 +15,11 @@ namespace {
 
 const std::string kFixtures = KANDILOR_FIXTURES_DIR;
 
-void DropCurveInfo(std::vector<TStandinShape>& shapes) {
-    for (TStandinShape& shape : shapes) {
+void DropCurveInfo(std::vector<TDrawingShape>& shapes) {
+    for (TDrawingShape& shape : shapes) {
         for (auto* curve : {&shape.Curve, &shape.DisplayCurve, &shape.ConvertedCurve})
             if (*curve)
-                for (TStandinSubPath& path : (*curve)->SubPaths) path.CurveInfo.clear();
+                for (TDrawingSubPath& path : (*curve)->SubPaths) path.CurveInfo.clear();
         if (shape.Conversion) DropCurveInfo(shape.Conversion->PageShapes);
         DropCurveInfo(shape.Shapes);
     }
@@ -29,7 +29,7 @@ TEST(DrawingRead, CurveInfoAndSegmentWalkGiveTheSameContours) {
     for (const char* name : {"demo-sign.svg", "svg-shapes.svg", "svg-text.svg", "Tabela.svg",
                              "svg-units-in.svg"}) {
         const std::string file = kFixtures + "/" + name;
-        TStandinModel model = LoadDrawingFile(file).Model;
+        TDrawingModel model = LoadDrawingFile(file).Model;
         TStandinCorel withArrays(model);
         const TCorelSelection fromArrays = ReadCorelSelection(withArrays);
 
@@ -42,11 +42,11 @@ TEST(DrawingRead, CurveInfoAndSegmentWalkGiveTheSameContours) {
 }
 
 TEST(DrawingRead, TheSameSquareInEveryUnitReadsTheSameMillimetres) {
-    const TCorelSelection mm = ReadDrawingThroughStandin(kFixtures + "/svg-units-mm.svg");
+    const TCorelSelection mm = ReadDrawingSelection(kFixtures + "/svg-units-mm.svg");
     ASSERT_FALSE(mm.Drawing.empty());
     for (const char* name : {"svg-units-cm.svg", "svg-units-in.svg", "svg-units-pt.svg",
                              "svg-units-px.svg", "svg-units-viewbox.svg"}) {
-        const TCorelSelection other = ReadDrawingThroughStandin(kFixtures + "/" + name);
+        const TCorelSelection other = ReadDrawingSelection(kFixtures + "/" + name);
         ASSERT_EQ(other.Drawing.size(), mm.Drawing.size()) << name;
         for (std::size_t s = 0; s < mm.Drawing.size(); ++s) {
             ASSERT_EQ(other.Drawing[s].size(), mm.Drawing[s].size()) << name;

@@ -42,10 +42,10 @@ TEST(FixtureLetterFill, EveryFixtureFillsAsTheReferenceDoes) {
     for (const std::filesystem::path& file : SvgFixtures()) {
         const std::string name = file.filename().string();
         if (kUnreadable.count(name) != 0) {
-            EXPECT_ANY_THROW(ReadDrawingThroughStandin(file.string())) << name;
+            EXPECT_ANY_THROW(ReadDrawingSelection(file.string())) << name;
             continue;
         }
-        const TCorelSelection selection = ReadDrawingThroughStandin(file.string());
+        const TCorelSelection selection = ReadDrawingSelection(file.string());
         ASSERT_FALSE(selection.Drawing.empty()) << name;
         for (TLedMode mode : {lmModule, lmStrip})
             for (double modulePitch : modulePitches)

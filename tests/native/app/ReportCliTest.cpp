@@ -46,7 +46,7 @@ class ReportCli : public test::TTempFolderTest {};
 // sheet's plan is the run's own.
 TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
     // The same estimate, made here from the same inputs.
-    const TCorelSelection selection = ReadDrawingThroughStandin(kDemo);
+    const TCorelSelection selection = ReadDrawingSelection(kDemo);
     TRecalcInputs inputs(lmModule, selection);
     inputs.ModulePitchText = "60";
     inputs.RowPitchText = "60";

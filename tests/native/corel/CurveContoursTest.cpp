@@ -23,9 +23,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // so the record holds only what reading its curve costs.
 class TCurveReading {
 public:
-    explicit TCurveReading(TStandinCurve Curve)
-        : FCorel(StandinModel(StandinDocument("D", kStandinUnitMillimetre,
-                                              {StandinCurveShape("C", std::move(Curve))}))) {
+    explicit TCurveReading(TDrawingCurve Curve)
+        : FCorel(DrawingModel(DrawingDocument("D", kDrawingUnitMillimetre,
+                                              {DrawingCurveShape("C", std::move(Curve))}))) {
         FApplication = FCorel.Connect("CorelDRAW.Application");
         FShape = GetItem(
             *GetObjectMember(*GetObjectMember(*FApplication, "ActiveDocument"), "SelectionRange"),
@@ -84,7 +84,7 @@ TEST(AppendCurveContoursTest, CurveInfoPathAloneReadsAKeptSubPath) {
 }
 
 TEST(AppendCurveContoursTest, SubPathsWithoutARealPositiveLengthAreDroppedUnread) {
-    TStandinCurve curve = TStandinPathBuilder()
+    TDrawingCurve curve = TDrawingPathBuilder()
                               .MoveTo(0, 0)
                               .LineTo(1, 0)
                               .MoveTo(0, 1)
@@ -119,7 +119,7 @@ TEST(AppendCurveContoursTest, ScaleOfZeroOrNaNDropsEverySubPath) {
 TEST(AppendCurveContoursTest, BrokenCurveInfoFallsBackToTheSegments) {
     struct TCase {
         const char* Name;
-        std::vector<TStandinCurveElement> Elements;
+        std::vector<TDrawingCurveElement> Elements;
     };
     // Positions far from the segments' own, so a wrongly used array shows.
     const std::vector<TCase> cases = {
@@ -131,7 +131,7 @@ TEST(AppendCurveContoursTest, BrokenCurveInfoFallsBackToTheSegments) {
         {"a control point not followed by 3, 2", {{100, 100, 0}, {150, 150, 3}, {200, 100, 1}}},
     };
     for (const TCase& c : cases) {
-        TStandinCurve curve = TStandinPathBuilder().MoveTo(0, 0).LineTo(4, 0).LineTo(4, 3).Build();
+        TDrawingCurve curve = TDrawingPathBuilder().MoveTo(0, 0).LineTo(4, 0).LineTo(4, 3).Build();
         curve.SubPaths[0].CurveInfo = EncodeCurveInfo(c.Elements);
         TCurveReading reading(curve);
         const std::vector<TContour> contours = reading.Read();
@@ -144,7 +144,7 @@ TEST(AppendCurveContoursTest, BrokenCurveInfoFallsBackToTheSegments) {
 }
 
 TEST(AppendCurveContoursTest, SegmentWalkReadsEachSegmentInOrder) {
-    TStandinCurve curve = TStandinPathBuilder().MoveTo(0, 0).LineTo(4, 0).Build();
+    TDrawingCurve curve = TDrawingPathBuilder().MoveTo(0, 0).LineTo(4, 0).Build();
     curve.SubPaths[0].CurveInfo.clear();
     TCurveReading reading(curve);
     reading.Read();
@@ -168,7 +168,7 @@ TEST(AppendCurveContoursTest, SegmentWalkReadsEachSegmentInOrder) {
 }
 
 TEST(AppendCurveContoursTest, OnlyTypeOneSegmentsAreCubics) {
-    TStandinSubPath subPath;
+    TDrawingSubPath subPath;
     subPath.Start = {0, 0};
     // Control points far off the chord on every segment; only the Type 1 one bends.
     subPath.Segments = {
@@ -177,7 +177,7 @@ TEST(AppendCurveContoursTest, OnlyTypeOneSegmentsAreCubics) {
         {1, {25, 50}, {25, 50}, {30, 0}},
     };
     subPath.Length = 30;
-    TCurveReading reading(TStandinCurve{{subPath}});
+    TCurveReading reading(TDrawingCurve{{subPath}});
     const std::vector<TContour> contours = reading.Read();
     ASSERT_EQ(contours.size(), 1u);
     const std::vector<P>& points = contours[0].Points;
@@ -196,7 +196,7 @@ TEST(AppendCurveContoursTest, OnlyTypeOneSegmentsAreCubics) {
 
 TEST(AppendCurveContoursTest, MapsPositionsAndLengthsIntoMillimetres) {
     for (bool throughSegments : {false, true}) {
-        TStandinCurve curve = TStandinPathBuilder().MoveTo(3, 4).LineTo(5, 4).Build();
+        TDrawingCurve curve = TDrawingPathBuilder().MoveTo(3, 4).LineTo(5, 4).Build();
         curve.SubPaths[0].Length = 7;
         if (throughSegments)
             curve.SubPaths[0].CurveInfo.clear();
@@ -210,7 +210,7 @@ TEST(AppendCurveContoursTest, MapsPositionsAndLengthsIntoMillimetres) {
 }
 
 TEST(AppendCurveContoursTest, ClosedComesFromThePeerAndAddsNoPoint) {
-    TStandinCurve curve = TStandinPathBuilder()
+    TDrawingCurve curve = TDrawingPathBuilder()
                               .MoveTo(0, 0)
                               .LineTo(4, 0)
                               .LineTo(4, 4)
@@ -229,9 +229,9 @@ TEST(AppendCurveContoursTest, ClosedComesFromThePeerAndAddsNoPoint) {
 }
 
 TEST(AppendCurveContoursTest, NoSegmentsAndNoArrayDropsTheSubPath) {
-    TStandinSubPath subPath;
+    TDrawingSubPath subPath;
     subPath.Length = 5;
-    TCurveReading reading(TStandinCurve{{subPath}});
+    TCurveReading reading(TDrawingCurve{{subPath}});
     EXPECT_TRUE(reading.Read().empty());
     EXPECT_EQ(reading.MembersOf("C.Curve.SubPaths(1)"),
               (std::vector<std::string>{"Length", "Closed", "GetCurveInfo", "Segments"}));
@@ -240,7 +240,7 @@ TEST(AppendCurveContoursTest, NoSegmentsAndNoArrayDropsTheSubPath) {
 }
 
 TEST(AppendCurveContoursTest, FewerThanTwoPointsDropsTheSubPath) {
-    TStandinCurve curve = LineCurve(0, 0, 4, 0);
+    TDrawingCurve curve = LineCurve(0, 0, 4, 0);
     curve.SubPaths[0].CurveInfo.clear();
     TCurveReading reading(curve);
     // A peer claiming a negative number of segments leaves only the start node.
@@ -256,7 +256,7 @@ TEST(AppendCurveContoursTest, FewerThanTwoPointsDropsTheSubPath) {
 
 TEST(AppendCurveContoursTest, NonFinitePositionsDropTheSubPath) {
     for (bool throughSegments : {false, true}) {
-        TStandinCurve curve = TStandinPathBuilder()
+        TDrawingCurve curve = TDrawingPathBuilder()
                                   .MoveTo(0, 0)
                                   .CubicTo(kNaN, 1, 2, 1, 3, 0)
                                   .MoveTo(0, 5)
@@ -267,7 +267,7 @@ TEST(AppendCurveContoursTest, NonFinitePositionsDropTheSubPath) {
         curve.SubPaths[0].Length = 3;
         curve.SubPaths[1].Length = 3;
         if (throughSegments)
-            for (TStandinSubPath& subPath : curve.SubPaths)
+            for (TDrawingSubPath& subPath : curve.SubPaths)
                 subPath.CurveInfo.clear();
         TCurveReading reading(curve);
         const std::vector<TContour> contours = reading.Read();
@@ -279,7 +279,7 @@ TEST(AppendCurveContoursTest, NonFinitePositionsDropTheSubPath) {
 }
 
 TEST(AppendCurveContoursTest, BothWaysOfReadingGiveTheSameContours) {
-    const TStandinCurve curve = TStandinPathBuilder()
+    const TDrawingCurve curve = TDrawingPathBuilder()
                                     .MoveTo(0, 0)
                                     .LineTo(20, 0)
                                     .CubicTo(30, 0, 30, 15, 20, 15)
@@ -288,8 +288,8 @@ TEST(AppendCurveContoursTest, BothWaysOfReadingGiveTheSameContours) {
                                     .MoveTo(5, 5)
                                     .CubicTo(6, 8, 9, 8, 10, 5)
                                     .Build();
-    TStandinCurve walked = curve;
-    for (TStandinSubPath& subPath : walked.SubPaths)
+    TDrawingCurve walked = curve;
+    for (TDrawingSubPath& subPath : walked.SubPaths)
         subPath.CurveInfo.clear();
     TCurveReading fast(curve);
     TCurveReading slow(walked);
@@ -300,7 +300,7 @@ TEST(AppendCurveContoursTest, BothWaysOfReadingGiveTheSameContours) {
 
 TEST(AppendCurveContoursTest, ContoursBeforeAFailureStay) {
     TCurveReading reading(
-        TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build());
+        TDrawingPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build());
     reading.Corel().FailMember("Closed", TStandinFault::Automation("meşgul"), 2);
     std::vector<TContour> contours;
     TAutomationObject application = reading.Corel().Connect("CorelDRAW.Application");

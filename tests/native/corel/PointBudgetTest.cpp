@@ -15,19 +15,19 @@ namespace {
 
 // One cubic looping through control points 9e8 mm away: it halves all
 // the way down, 65,536 points.
-TStandinCurve WildCubic(double X) {
-    return TStandinPathBuilder().MoveTo(X, 0).CubicTo(X + 9e8, 9e8, X - 9e8, 9e8, X + 10, 0).Build();
+TDrawingCurve WildCubic(double X) {
+    return TDrawingPathBuilder().MoveTo(X, 0).CubicTo(X + 9e8, 9e8, X - 9e8, 9e8, X + 10, 0).Build();
 }
 
-TStandinModel WildCurves(std::size_t Count, bool WithCurveInfo) {
-    std::vector<TStandinShape> shapes;
+TDrawingModel WildCurves(std::size_t Count, bool WithCurveInfo) {
+    std::vector<TDrawingShape> shapes;
     for (std::size_t i = 0; i < Count; ++i) {
-        TStandinCurve curve = WildCubic(static_cast<double>(i) * 20);
+        TDrawingCurve curve = WildCubic(static_cast<double>(i) * 20);
         if (!WithCurveInfo)
             curve.SubPaths[0].CurveInfo.clear();
-        shapes.push_back(StandinCurveShape("K" + std::to_string(i), curve));
+        shapes.push_back(DrawingCurveShape("K" + std::to_string(i), curve));
     }
-    return StandinModel(StandinDocument("Vahşi.cdr", kStandinUnitMillimetre, std::move(shapes)));
+    return DrawingModel(DrawingDocument("Vahşi.cdr", kDrawingUnitMillimetre, std::move(shapes)));
 }
 
 TEST(PointBudgetTest, WildCurvesEndTheReadWithItsMessageOnEitherRoad) {
@@ -53,16 +53,16 @@ TEST(PointBudgetTest, AsManyCurvesAsFitReadUnchanged) {
 TEST(PointBudgetTest, BudgetIsSpentByKeptContoursAndHoldsToThePoint) {
     // A square is 5 points: a budget of exactly 10 takes two, one less fails
     // on the second, and the first contour stays appended as on any error.
-    const TStandinModel model = StandinModel(StandinDocument(
-        "Kare.cdr", kStandinUnitMillimetre,
-        {StandinCurveShape("A", TStandinPathBuilder()
+    const TDrawingModel model = DrawingModel(DrawingDocument(
+        "Kare.cdr", kDrawingUnitMillimetre,
+        {DrawingCurveShape("A", TDrawingPathBuilder()
                                     .MoveTo(0, 0).LineTo(1, 0).LineTo(1, 1).LineTo(0, 1).Close()
                                     .MoveTo(5, 0).LineTo(6, 0).LineTo(6, 1).LineTo(5, 1).Close()
                                     .Build())}));
     for (const bool curveInfo : {true, false}) {
-        TStandinModel copy = model;
+        TDrawingModel copy = model;
         if (!curveInfo)
-            for (TStandinSubPath& subPath : copy.Documents[0].Selection[0].Curve->SubPaths)
+            for (TDrawingSubPath& subPath : copy.Documents[0].Selection[0].Curve->SubPaths)
                 subPath.CurveInfo.clear();
         TStandinCorel corel(copy);
         TAutomationObject application = corel.Connect(kCorelProgId);
@@ -85,15 +85,15 @@ TEST(PointBudgetTest, BudgetIsSpentByKeptContoursAndHoldsToThePoint) {
 }
 
 TEST(PointBudgetTest, TextPastTheBudgetStillClosesItsTemporaryDocument) {
-    TStandinCurve copyCurve;
+    TDrawingCurve copyCurve;
     for (int i = 0; i < 100; ++i)
         copyCurve.SubPaths.push_back(WildCubic(i * 20.0).SubPaths[0]);
-    TStandinConversion conversion;
-    conversion.Unit = kStandinUnitMillimetre;
-    conversion.PageShapes.push_back(StandinTextCopy("TK", 2000, 0, 0, copyCurve));
-    TStandinCorel corel(StandinModel(StandinDocument(
-        "Yazı.cdr", kStandinUnitMillimetre,
-        {StandinTextShape("T", 2000, 0, 0, std::move(conversion))})));
+    TDrawingConversion conversion;
+    conversion.Unit = kDrawingUnitMillimetre;
+    conversion.PageShapes.push_back(DrawingTextCopy("TK", 2000, 0, 0, copyCurve));
+    TStandinCorel corel(DrawingModel(DrawingDocument(
+        "Yazı.cdr", kDrawingUnitMillimetre,
+        {DrawingTextShape("T", 2000, 0, 0, std::move(conversion))})));
     EXPECT_EQ(ReadOutcome(corel), ReaderError(kTooManyPointsMessage));
     ASSERT_EQ(corel.TemporaryDocuments().size(), 1u);
     EXPECT_TRUE(corel.TemporaryDocuments()[0].Closed);

@@ -9,8 +9,8 @@
 
 #include "automation/AutomationErrors.h"
 #include "corel/CorelSelection.h"
-#include "standin/StandinBuilder.h"
 #include "standin/StandinCorel.h"
+#include "svg/DrawingBuilder.h"
 
 namespace kandilor::test {
 
@@ -55,8 +55,8 @@ inline std::ostream& operator<<(std::ostream& Out, const TReadOutcome& Outcome) 
 }
 
 // Axis-aligned closed square with its lower left corner at (X, Y).
-inline TStandinCurve SquareCurve(double X, double Y, double Size) {
-    return TStandinPathBuilder()
+inline TDrawingCurve SquareCurve(double X, double Y, double Size) {
+    return TDrawingPathBuilder()
         .MoveTo(X, Y)
         .LineTo(X + Size, Y)
         .LineTo(X + Size, Y + Size)
@@ -65,8 +65,8 @@ inline TStandinCurve SquareCurve(double X, double Y, double Size) {
         .Build();
 }
 
-inline TStandinCurve LineCurve(double X0, double Y0, double X1, double Y1) {
-    return TStandinPathBuilder().MoveTo(X0, Y0).LineTo(X1, Y1).Build();
+inline TDrawingCurve LineCurve(double X0, double Y0, double X1, double Y1) {
+    return TDrawingPathBuilder().MoveTo(X0, Y0).LineTo(X1, Y1).Build();
 }
 
 // A drawing in centimetres that takes every road of the reader once:
@@ -76,8 +76,8 @@ inline TStandinCurve LineCurve(double X0, double Y0, double X1, double Y1) {
 //   G  a group of a bitmap B and a rectangle R read through its DisplayCurve;
 //   T  a text converted on a temporary document (millimetres) whose copy TK
 //      is 80 wide at (10, 20) while T is 4 wide at (1, 2).
-inline TStandinModel RepresentativeModel() {
-    TStandinCurve k = TStandinPathBuilder()
+inline TDrawingModel RepresentativeModel() {
+    TDrawingCurve k = TDrawingPathBuilder()
                           .MoveTo(0, 0)
                           .LineTo(2, 0)
                           .CubicTo(3, 0, 3, 1, 2, 1)
@@ -91,29 +91,29 @@ inline TStandinModel RepresentativeModel() {
     k.SubPaths[1].CurveInfo.clear();
     k.SubPaths[2].Length = 0;
 
-    TStandinShape copy = StandinTextCopy(
+    TDrawingShape copy = DrawingTextCopy(
         "TK", 80, 10, 20,
-        TStandinPathBuilder().MoveTo(10, 20).LineTo(90, 20).LineTo(50, 60).Close().Build());
-    return StandinModel(StandinDocument(
-        "Tabela.cdr", kStandinUnitCentimetre,
-        {StandinCurveShape("K", k),
-         StandinGroup("G",
-                      {StandinPlainShape("B", kStandinShapeBitmap),
-                       StandinOutlineShape("R", kStandinShapeRectangle, SquareCurve(20, 0, 3))}),
-         StandinTextShape("T", 4, 1, 2, StandinConversion(kStandinUnitMillimetre, copy))}));
+        TDrawingPathBuilder().MoveTo(10, 20).LineTo(90, 20).LineTo(50, 60).Close().Build());
+    return DrawingModel(DrawingDocument(
+        "Tabela.cdr", kDrawingUnitCentimetre,
+        {DrawingCurveShape("K", k),
+         DrawingGroup("G",
+                      {DrawingPlainShape("B", kDrawingShapeBitmap),
+                       DrawingOutlineShape("R", kDrawingShapeRectangle, SquareCurve(20, 0, 3))}),
+         DrawingTextShape("T", 4, 1, 2, DrawingConversion(kDrawingUnitMillimetre, copy))}));
 }
 
 // Every leaf of RepresentativeModel named, plus a trailing curve after the
 // text so that a failure in the text is seen not to stop the walk. The leaf
 // named Skipped becomes a bitmap: what the reader must deliver when that
 // leaf's geometry fails with an automation error.
-inline TStandinModel SweepModel(std::string_view Skipped = {}) {
-    TStandinModel model = RepresentativeModel();
-    model.Documents[0].Selection.push_back(StandinCurveShape("L", LineCurve(0, 30, 10, 30)));
-    auto skip = [&](auto& self, std::vector<TStandinShape>& shapes) -> void {
-        for (TStandinShape& shape : shapes) {
+inline TDrawingModel SweepModel(std::string_view Skipped = {}) {
+    TDrawingModel model = RepresentativeModel();
+    model.Documents[0].Selection.push_back(DrawingCurveShape("L", LineCurve(0, 30, 10, 30)));
+    auto skip = [&](auto& self, std::vector<TDrawingShape>& shapes) -> void {
+        for (TDrawingShape& shape : shapes) {
             if (shape.Name == Skipped)
-                shape.Type = kStandinShapeBitmap;
+                shape.Type = kDrawingShapeBitmap;
             self(self, shape.Shapes);
         }
     };

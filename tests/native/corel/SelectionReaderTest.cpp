@@ -16,12 +16,12 @@ using test::ReadOutcome;
 using test::SquareCurve;
 using test::TReadOutcome;
 
-TStandinModel Drawing(std::vector<TStandinShape> Selection,
-                      std::int32_t Unit = kStandinUnitMillimetre) {
-    return StandinModel(StandinDocument("Tabela.cdr", Unit, std::move(Selection)));
+TDrawingModel Drawing(std::vector<TDrawingShape> Selection,
+                      std::int32_t Unit = kDrawingUnitMillimetre) {
+    return DrawingModel(DrawingDocument("Tabela.cdr", Unit, std::move(Selection)));
 }
 
-TCorelSelection Read(const TStandinModel& Model) {
+TCorelSelection Read(const TDrawingModel& Model) {
     TStandinCorel corel(Model);
     TCorelSelection selection = ReadCorelSelection(corel);
     EXPECT_EQ(corel.LiveReferences(), 0);
@@ -29,15 +29,15 @@ TCorelSelection Read(const TStandinModel& Model) {
     return selection;
 }
 
-std::vector<TStandinShape> ThreeCurves() {
-    return {StandinCurveShape("A", SquareCurve(0, 0, 10)),
-            StandinCurveShape("B", SquareCurve(20, 0, 10)),
-            StandinCurveShape("C", LineCurve(0, 30, 30, 30))};
+std::vector<TDrawingShape> ThreeCurves() {
+    return {DrawingCurveShape("A", SquareCurve(0, 0, 10)),
+            DrawingCurveShape("B", SquareCurve(20, 0, 10)),
+            DrawingCurveShape("C", LineCurve(0, 30, 30, 30))};
 }
 
 TEST(ReadCorelSelectionTest, GroupsGiveTheirMembersAsShapesOfTheirOwn) {
     const TCorelSelection separate = Read(Drawing(ThreeCurves()));
-    const TCorelSelection grouped = Read(Drawing({StandinGroup("G", ThreeCurves())}));
+    const TCorelSelection grouped = Read(Drawing({DrawingGroup("G", ThreeCurves())}));
     ASSERT_EQ(separate.Drawing.size(), 3u);
     EXPECT_EQ(separate.SkippedShapes, 0);
     EXPECT_EQ(grouped, separate);
@@ -47,10 +47,10 @@ TEST(ReadCorelSelectionTest, GroupsGiveTheirMembersAsShapesOfTheirOwn) {
 
 TEST(ReadCorelSelectionTest, NestedGroupsAreWalkedDepthFirst) {
     const TCorelSelection selection = Read(Drawing(
-        {StandinGroup("G1", {StandinCurveShape("A", LineCurve(1, 0, 2, 0)),
-                             StandinGroup("G2", {StandinCurveShape("B", LineCurve(2, 0, 3, 0))}),
-                             StandinCurveShape("C", LineCurve(3, 0, 4, 0))}),
-         StandinCurveShape("D", LineCurve(4, 0, 5, 0))}));
+        {DrawingGroup("G1", {DrawingCurveShape("A", LineCurve(1, 0, 2, 0)),
+                             DrawingGroup("G2", {DrawingCurveShape("B", LineCurve(2, 0, 3, 0))}),
+                             DrawingCurveShape("C", LineCurve(3, 0, 4, 0))}),
+         DrawingCurveShape("D", LineCurve(4, 0, 5, 0))}));
     ASSERT_EQ(selection.Drawing.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(selection.Drawing[i][0].Points.front().X, static_cast<double>(i + 1));
@@ -59,47 +59,47 @@ TEST(ReadCorelSelectionTest, NestedGroupsAreWalkedDepthFirst) {
 TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
     struct TCase {
         const char* Name;
-        std::vector<TStandinShape> Selection;
+        std::vector<TDrawingShape> Selection;
         std::size_t Shapes;
         std::int32_t Skipped;
     };
-    TStandinCurve zeroLength = LineCurve(0, 0, 5, 0);
+    TDrawingCurve zeroLength = LineCurve(0, 0, 5, 0);
     zeroLength.SubPaths[0].Length = 0;
-    TStandinShape noCurve = StandinCurveShape("N", {});
+    TDrawingShape noCurve = DrawingCurveShape("N", {});
     noCurve.Curve.reset();
     const std::vector<TCase> cases = {
         {"a group with a bitmap and a curve",
-         {StandinGroup("G", {StandinPlainShape("B", kStandinShapeBitmap),
-                             StandinCurveShape("A", SquareCurve(0, 0, 1))})},
+         {DrawingGroup("G", {DrawingPlainShape("B", kDrawingShapeBitmap),
+                             DrawingCurveShape("A", SquareCurve(0, 0, 1))})},
          1,
          1},
         {"an empty group",
-         {StandinGroup("G", {}), StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         {DrawingGroup("G", {}), DrawingCurveShape("A", SquareCurve(0, 0, 1))},
          1,
          0},
         {"a guideline",
-         {StandinPlainShape("H", kStandinShapeGuideline),
-          StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         {DrawingPlainShape("H", kDrawingShapeGuideline),
+          DrawingCurveShape("A", SquareCurve(0, 0, 1))},
          1,
          1},
         {"only zero-length sub-paths",
-         {StandinCurveShape("Z", zeroLength), StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         {DrawingCurveShape("Z", zeroLength), DrawingCurveShape("A", SquareCurve(0, 0, 1))},
          1,
          1},
         {"a curve shape without a curve",
-         {noCurve, StandinCurveShape("A", SquareCurve(0, 0, 1))},
+         {noCurve, DrawingCurveShape("A", SquareCurve(0, 0, 1))},
          1,
          1},
         {"rectangle, ellipse, polygon and OLE object through their display curve",
-         {StandinOutlineShape("R", kStandinShapeRectangle, SquareCurve(0, 0, 1)),
-          StandinOutlineShape("E", kStandinShapeEllipse, SquareCurve(0, 0, 1)),
-          StandinOutlineShape("P", kStandinShapePolygon, SquareCurve(0, 0, 1)),
-          StandinOutlineShape("O", kStandinShapeOleObject, SquareCurve(0, 0, 1))},
+         {DrawingOutlineShape("R", kDrawingShapeRectangle, SquareCurve(0, 0, 1)),
+          DrawingOutlineShape("E", kDrawingShapeEllipse, SquareCurve(0, 0, 1)),
+          DrawingOutlineShape("P", kDrawingShapePolygon, SquareCurve(0, 0, 1)),
+          DrawingOutlineShape("O", kDrawingShapeOleObject, SquareCurve(0, 0, 1))},
          4,
          0},
         {"a curve-typed shape is read through Curve, not DisplayCurve",
          {[] {
-             TStandinShape shape = StandinCurveShape("A", SquareCurve(0, 0, 1));
+             TDrawingShape shape = DrawingCurveShape("A", SquareCurve(0, 0, 1));
              shape.DisplayCurve.reset();
              return shape;
          }()},
@@ -116,21 +116,21 @@ TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
 TEST(ReadCorelSelectionTest, ReportsWhyNothingCouldBeRead) {
     struct TCase {
         const char* Name;
-        TStandinModel Model;
+        TDrawingModel Model;
         TReadOutcome Expected;
     };
-    TStandinModel noDocument;
-    TStandinModel nothingSelected = Drawing({});
+    TDrawingModel noDocument;
+    TDrawingModel nothingSelected = Drawing({});
     const std::vector<TCase> cases = {
         {"no document", noDocument, ReaderError("CorelDRAW’da bir çizim açın.")},
         {"nothing selected", nothingSelected,
          ReaderError("CorelDRAW’da ölçülecek harfleri veya yolları seçin.")},
         {"only bitmaps and guidelines",
-         Drawing({StandinPlainShape("B", kStandinShapeBitmap),
-                  StandinGroup("G", {StandinPlainShape("H", kStandinShapeGuideline)})}),
+         Drawing({DrawingPlainShape("B", kDrawingShapeBitmap),
+                  DrawingGroup("G", {DrawingPlainShape("H", kDrawingShapeGuideline)})}),
          ReaderError("Seçimde ölçülebilen vektör yolu bulunamadı. Gerekirse metnin bir kopyasını "
                      "CorelDRAW’da Ctrl+Q ile eğriye dönüştürün.")},
-        {"only an empty group", Drawing({StandinGroup("G", {})}),
+        {"only an empty group", Drawing({DrawingGroup("G", {})}),
          ReaderError("Seçimde ölçülebilen vektör yolu bulunamadı. Gerekirse metnin bir kopyasını "
                      "CorelDRAW’da Ctrl+Q ile eğriye dönüştürün.")},
     };
@@ -142,7 +142,7 @@ TEST(ReadCorelSelectionTest, ReportsWhyNothingCouldBeRead) {
 }
 
 TEST(ReadCorelSelectionTest, NoDocumentIsToldEvenThoughCorelDrawWasReached) {
-    TStandinCorel corel(TStandinModel{});
+    TStandinCorel corel(TDrawingModel{});
     EXPECT_EQ(ReadOutcome(corel), ReaderError("CorelDRAW’da bir çizim açın."));
     EXPECT_EQ(corel.CallTexts(), (std::vector<std::string>{"Connect CorelDRAW.Application",
                                                            "Application Get Documents",
@@ -164,7 +164,7 @@ TEST(ReadCorelSelectionTest, ConnectionFailureKeepsTheSystemsText) {
 
 TEST(ReadCorelSelectionTest, ScaleComesFromCorelDrawsUnitConversion) {
     const TCorelSelection selection =
-        Read(Drawing({StandinCurveShape("A", LineCurve(1, 2, 3, 2))}, kStandinUnitInch));
+        Read(Drawing({DrawingCurveShape("A", LineCurve(1, 2, 3, 2))}, kDrawingUnitInch));
     ASSERT_EQ(selection.Drawing.size(), 1u);
     const TContour& contour = selection.Drawing[0][0];
     ASSERT_EQ(contour.Points.size(), 2u);
@@ -175,12 +175,12 @@ TEST(ReadCorelSelectionTest, ScaleComesFromCorelDrawsUnitConversion) {
 }
 
 TEST(ReadCorelSelectionTest, FailingLeafIsSkippedAndTheWalkGoesOn) {
-    TStandinModel model = Drawing(
-        {StandinCurveShape("A", SquareCurve(0, 0, 1)),
-         StandinCurveShape(
+    TDrawingModel model = Drawing(
+        {DrawingCurveShape("A", SquareCurve(0, 0, 1)),
+         DrawingCurveShape(
              "F",
-             TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build()),
-         StandinCurveShape("C", SquareCurve(5, 5, 1))});
+             TDrawingPathBuilder().MoveTo(0, 0).LineTo(1, 0).MoveTo(0, 1).LineTo(1, 1).Build()),
+         DrawingCurveShape("C", SquareCurve(5, 5, 1))});
     TStandinCorel corel(model);
     // F's second sub-path fails after its first became a contour: F gives nothing.
     corel.FailWhen([](const TStandinCall& Call) { return Call.Object == "F.Curve.SubPaths(2)"; },
@@ -205,7 +205,7 @@ TEST(ReadCorelSelectionTest, ConversionErrorInsideALeafEndsTheRead) {
 TEST(ReadCorelSelectionTest, AutomationErrorOutsideALeafEndsTheRead) {
     for (const char* member :
          {"Type", "Shapes", "Name", "Unit", "ConvertUnits", "SelectionRange"}) {
-        TStandinCorel corel(Drawing({StandinGroup("G", ThreeCurves())}));
+        TStandinCorel corel(Drawing({DrawingGroup("G", ThreeCurves())}));
         corel.FailMember(member, TStandinFault::Automation(std::string(member) + " okunamadı"));
         EXPECT_EQ(ReadOutcome(corel), (TReadOutcome{TReadOutcome::TKind::AutomationError,
                                                     {},
@@ -216,21 +216,21 @@ TEST(ReadCorelSelectionTest, AutomationErrorOutsideALeafEndsTheRead) {
 }
 
 // A text shape of a document in centimetres, converted on a temporary page.
-TStandinModel TextDrawing(double ShapeWidth, double ShapeLeft, double CopyWidth, double CopyLeft,
+TDrawingModel TextDrawing(double ShapeWidth, double ShapeLeft, double CopyWidth, double CopyLeft,
                           std::int32_t TemporaryUnit, std::size_t CopiesOnPage = 1) {
-    TStandinShape copy =
-        StandinTextCopy("TK", CopyWidth, CopyLeft, 0, LineCurve(CopyLeft, 0, CopyLeft + 10, 0));
-    TStandinConversion conversion = StandinConversion(TemporaryUnit, copy);
+    TDrawingShape copy =
+        DrawingTextCopy("TK", CopyWidth, CopyLeft, 0, LineCurve(CopyLeft, 0, CopyLeft + 10, 0));
+    TDrawingConversion conversion = DrawingConversion(TemporaryUnit, copy);
     for (std::size_t i = 1; i < CopiesOnPage; ++i)
         conversion.PageShapes.push_back(copy);
-    return Drawing({StandinTextShape("T", ShapeWidth, ShapeLeft, 0, conversion)},
-                   kStandinUnitCentimetre);
+    return Drawing({DrawingTextShape("T", ShapeWidth, ShapeLeft, 0, conversion)},
+                   kDrawingUnitCentimetre);
 }
 
 TEST(ReadCorelSelectionTest, TextCopyIsScaledToTheShapesWidthAndPlace) {
     // Scale 10: T is 4 cm wide at 3 cm; its copy is 80 wide at 50, so s = 0.5
     // and OffsetX = 30 - 25 = 5; the copy's left edge lands at 30 mm.
-    TStandinCorel corel(TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre));
+    TStandinCorel corel(TextDrawing(4, 3, 80, 50, kDrawingUnitMillimetre));
     const TReadOutcome outcome = ReadOutcome(corel);
     ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
     const TContour& contour = outcome.Selection.Drawing.at(0).at(0);
@@ -245,7 +245,7 @@ TEST(ReadCorelSelectionTest, TextCopyIsScaledToTheShapesWidthAndPlace) {
 
 TEST(ReadCorelSelectionTest, CopyWithoutWidthKeepsItsOwnUnitConversion) {
     // The temporary document is in inches: s = 25.4; OffsetX = 3 * 10 - 2 * 25.4.
-    TStandinCorel corel(TextDrawing(4, 3, 0, 2, kStandinUnitInch));
+    TStandinCorel corel(TextDrawing(4, 3, 0, 2, kDrawingUnitInch));
     const TReadOutcome outcome = ReadOutcome(corel);
     ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
     const TContour& contour = outcome.Selection.Drawing.at(0).at(0);
@@ -259,8 +259,8 @@ TEST(ReadCorelSelectionTest, CopyWithoutWidthKeepsItsOwnUnitConversion) {
 }
 
 TEST(ReadCorelSelectionTest, TextWhosePageHoldsTwoShapesIsSkippedAndClosed) {
-    TStandinModel model = TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre, 2);
-    model.Documents[0].Selection.push_back(StandinCurveShape("A", SquareCurve(0, 0, 1)));
+    TDrawingModel model = TextDrawing(4, 3, 80, 50, kDrawingUnitMillimetre, 2);
+    model.Documents[0].Selection.push_back(DrawingCurveShape("A", SquareCurve(0, 0, 1)));
     TStandinCorel corel(model);
     const TReadOutcome outcome = ReadOutcome(corel);
     ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
@@ -284,8 +284,8 @@ TEST(ReadCorelSelectionTest, TextWhosePageHoldsTwoShapesIsSkippedAndClosed) {
 TEST(ReadCorelSelectionTest, FailedConversionStillClosesTheTemporaryDocument) {
     for (const char* member : {"ActivePage", "Unit", "SizeWidth", "LeftX", "ConvertToCurves",
                                "Curve", "Length", "Dirty"}) {
-        TStandinModel model = TextDrawing(4, 3, 80, 50, kStandinUnitMillimetre);
-        model.Documents[0].Selection.push_back(StandinCurveShape("A", SquareCurve(0, 0, 1)));
+        TDrawingModel model = TextDrawing(4, 3, 80, 50, kDrawingUnitMillimetre);
+        model.Documents[0].Selection.push_back(DrawingCurveShape("A", SquareCurve(0, 0, 1)));
         TStandinCorel corel(model);
         // Only calls inside the temporary document fail (or the text shape's own).
         corel.FailWhen(

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "corel/CorelSelection.h"
-#include "standin/StandinBuilder.h"
-#include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
 #include "estimate/Recalculation.h"
+#include "standin/StandinCorel.h"
+#include "svg/DrawingBuilder.h"
+#include "svg/DrawingModelFile.h"
 
 namespace kandilor {
 namespace {
@@ -19,19 +19,19 @@ namespace {
 using namespace std::string_literals;
 
 // One 10 x 10 mm square in a millimetre document of the given name.
-TStandinModel Named(const std::string& Name) {
-    const TStandinCurve square = TStandinPathBuilder()
+TDrawingModel Named(const std::string& Name) {
+    const TDrawingCurve square = TDrawingPathBuilder()
                                      .MoveTo(0, 0)
                                      .LineTo(10, 0)
                                      .LineTo(10, 10)
                                      .LineTo(0, 10)
                                      .Close()
                                      .Build();
-    return StandinModel(
-        StandinDocument(Name, kStandinUnitMillimetre, {StandinCurveShape("A", square)}));
+    return DrawingModel(
+        DrawingDocument(Name, kDrawingUnitMillimetre, {DrawingCurveShape("A", square)}));
 }
 
-std::string SummaryOf(const TStandinModel& Model) {
+std::string SummaryOf(const TDrawingModel& Model) {
     TStandinCorel corel(Model);
     const TCorelSelection selection = ReadCorelSelection(corel);
     EXPECT_EQ(corel.LiveReferences(), 0);
@@ -81,7 +81,7 @@ TEST(BadDocumentName, ModelFileCarriesEveryNameByteForByte) {
     for (int b = 0; b < 256; ++b)
         everyByte += static_cast<char>(b);
     for (const std::string& name : {"Tabela \U0001F600"s, "\xED\xA0\x80\xFF"s, everyByte}) {
-        const TStandinModel back = ReadStandinModel(WriteStandinModel(Named(name)), "test");
+        const TDrawingModel back = ReadDrawingModel(WriteDrawingModel(Named(name)), "test");
         ASSERT_EQ(back.Documents.size(), 1u);
         EXPECT_EQ(back.Documents[0].Name, name);
     }

@@ -12,10 +12,10 @@
 
 #include "corel/CorelCurves.h"
 #include "corel/CorelSelection.h"
-#include "geometry/LedGeometry.h"
-#include "standin/StandinBuilder.h"
-#include "standin/StandinCorel.h"
 #include "estimate/Recalculation.h"
+#include "geometry/LedGeometry.h"
+#include "standin/StandinCorel.h"
+#include "svg/DrawingBuilder.h"
 
 namespace kandilor {
 namespace {
@@ -111,8 +111,8 @@ TEST(PathologicalDrawing, LettersOfDeepCubicsLayOutToTheEnd) {
     EXPECT_DOUBLE_EQ(BuildLayout(drawing, lmPath, 0, 0).Meters, 0.003);
 }
 
-TStandinCurve Square(double X, double Y) {
-    return TStandinPathBuilder()
+TDrawingCurve Square(double X, double Y) {
+    return TDrawingPathBuilder()
         .MoveTo(X, Y)
         .LineTo(X + 10, Y)
         .LineTo(X + 10, Y + 10)
@@ -122,8 +122,8 @@ TStandinCurve Square(double X, double Y) {
 }
 
 // Ten thousand 10 mm squares on a grid of 100 columns, 20 mm apart.
-std::vector<TStandinShape> TenThousandSquares() {
-    std::vector<TStandinShape> shapes;
+std::vector<TDrawingShape> TenThousandSquares() {
+    std::vector<TDrawingShape> shapes;
     // GCC 12 at -O3 inlines std::string's insert behind "..." + std::string and
     // raises a false -Wrestrict alarm about the copy inside it.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -132,14 +132,14 @@ std::vector<TStandinShape> TenThousandSquares() {
 #endif
     for (int i = 0; i < 10000; ++i)
         shapes.push_back(
-            StandinCurveShape("S" + std::to_string(i), Square(20.0 * (i % 100), 20.0 * (i / 100))));
+            DrawingCurveShape("S" + std::to_string(i), Square(20.0 * (i % 100), 20.0 * (i / 100))));
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
     return shapes;
 }
 
-void ExpectTenThousandLetters(const TStandinModel& Model) {
+void ExpectTenThousandLetters(const TDrawingModel& Model) {
     TStandinCorel corel(Model);
     const TCorelSelection selection = ReadCorelSelection(corel);
     EXPECT_EQ(corel.LiveReferences(), 0);
@@ -170,12 +170,12 @@ void ExpectTenThousandLetters(const TStandinModel& Model) {
 
 TEST(PathologicalDrawing, TenThousandSelectedShapesAreReadToTheEnd) {
     ExpectTenThousandLetters(
-        StandinModel(StandinDocument("Tabela", kStandinUnitMillimetre, TenThousandSquares())));
+        DrawingModel(DrawingDocument("Tabela", kDrawingUnitMillimetre, TenThousandSquares())));
 }
 
 TEST(PathologicalDrawing, AGroupOfTenThousandMembersIsReadToTheEnd) {
-    ExpectTenThousandLetters(StandinModel(StandinDocument(
-        "Tabela", kStandinUnitMillimetre, {StandinGroup("G", TenThousandSquares())})));
+    ExpectTenThousandLetters(DrawingModel(DrawingDocument(
+        "Tabela", kDrawingUnitMillimetre, {DrawingGroup("G", TenThousandSquares())})));
 }
 
 } // namespace

@@ -5,14 +5,14 @@
 
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
-#include "standin/StandinBuilder.h"
 #include "standin/StandinCorel.h"
+#include "svg/DrawingBuilder.h"
 
 namespace kandilor {
 namespace {
 
-TStandinCurve Square(double Size) {
-    return TStandinPathBuilder()
+TDrawingCurve Square(double Size) {
+    return TDrawingPathBuilder()
         .MoveTo(0, 0)
         .LineTo(Size, 0)
         .LineTo(Size, Size)
@@ -21,12 +21,12 @@ TStandinCurve Square(double Size) {
         .Build();
 }
 
-TStandinModel TextModel() {
-    TStandinShape copy = StandinTextCopy("Kopya", 80, 50, 20, Square(10));
-    return StandinModel(StandinDocument(
-        "Tabela.cdr", kStandinUnitMillimetre,
-        {StandinCurveShape("A", Square(5)),
-         StandinTextShape("Yazı", 40, 3, 4, StandinConversion(kStandinUnitPoint, copy))}));
+TDrawingModel TextModel() {
+    TDrawingShape copy = DrawingTextCopy("Kopya", 80, 50, 20, Square(10));
+    return DrawingModel(DrawingDocument(
+        "Tabela.cdr", kDrawingUnitMillimetre,
+        {DrawingCurveShape("A", Square(5)),
+         DrawingTextShape("Yazı", 40, 3, 4, DrawingConversion(kDrawingUnitPoint, copy))}));
 }
 
 THResult AutomationCode(const std::function<void()>& Call) {
@@ -45,16 +45,16 @@ TEST(StandinCorelTest, AnswersTheApplicationAndItsDocument) {
     EXPECT_EQ(GetInt32(*documents, "Count"), 1);
     TAutomationObject document = GetObjectMember(*application, "ActiveDocument");
     EXPECT_EQ(GetString(*document, "Name"), "Tabela.cdr");
-    EXPECT_EQ(GetInt32(*document, "Unit"), kStandinUnitMillimetre);
+    EXPECT_EQ(GetInt32(*document, "Unit"), kDrawingUnitMillimetre);
     TAutomationObject selection = GetObjectMember(*document, "SelectionRange");
     EXPECT_EQ(GetInt32(*selection, "Count"), 2);
     TAutomationObject shape = GetItem(*selection, 2);
-    EXPECT_EQ(GetInt32(*shape, "Type"), kStandinShapeText);
+    EXPECT_EQ(GetInt32(*shape, "Type"), kDrawingShapeText);
     EXPECT_EQ(GetDouble(*shape, "SizeWidth"), 40);
 }
 
 TEST(StandinCorelTest, WithoutActiveDocumentAnswersANullObject) {
-    TStandinModel model;
+    TDrawingModel model;
     TStandinCorel corel(model);
     TAutomationObject application = corel.Connect("CorelDRAW.Application");
     EXPECT_EQ(GetInt32(*GetObjectMember(*application, "Documents"), "Count"), 0);
@@ -108,7 +108,7 @@ TEST(StandinCorelTest, CollectionsCountFromOne) {
         GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange");
     EXPECT_EQ(AutomationCode([&] { selection->GetIndexed("Item", 0); }), kDispEBadIndex);
     EXPECT_EQ(AutomationCode([&] { selection->GetIndexed("Item", 3); }), kDispEBadIndex);
-    EXPECT_EQ(GetInt32(*GetItem(*selection, 1), "Type"), kStandinShapeCurve);
+    EXPECT_EQ(GetInt32(*GetItem(*selection, 1), "Type"), kDrawingShapeCurve);
 }
 
 TEST(StandinCorelTest, MembersAnswerOnlyTheirOwnCallKind) {
@@ -151,7 +151,7 @@ TEST(StandinCorelTest, TemporaryDocumentLivesUntilClosed) {
         *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
     TAutomationObject temporary =
         ToObject(text->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}));
-    EXPECT_EQ(GetInt32(*temporary, "Unit"), kStandinUnitPoint);
+    EXPECT_EQ(GetInt32(*temporary, "Unit"), kDrawingUnitPoint);
     TAutomationObject pageShapes =
         GetObjectMember(*GetObjectMember(*temporary, "ActivePage"), "Shapes");
     ASSERT_EQ(GetInt32(*pageShapes, "Count"), 1);
@@ -283,7 +283,7 @@ TEST(StandinCorelTest, WithoutTheRecordOnlyTheCallUnderWayIsKept) {
 }
 
 TEST(StandinCorelTest, ShapesWithoutNameAreNamedByTheirWay) {
-    TStandinModel model = TextModel();
+    TDrawingModel model = TextModel();
     model.Documents[0].Selection[0].Name.clear();
     TStandinCorel corel(model);
     TAutomationObject application = corel.Connect("CorelDRAW.Application");

@@ -5,19 +5,19 @@
 
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
-#include "standin/StandinBuilder.h"
 #include "standin/StandinCorel.h"
+#include "svg/DrawingBuilder.h"
 
 namespace kandilor {
 namespace {
 
-TStandinModel OneCurveModel() {
-    TStandinShape copy =
-        StandinTextCopy("Kopya", 10, 0, 0, TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build());
-    return StandinModel(StandinDocument(
-        "Çizim", kStandinUnitMillimetre,
-        {StandinCurveShape("A", TStandinPathBuilder().MoveTo(0, 0).LineTo(4, 0).Build()),
-         StandinTextShape("T", 10, 0, 0, StandinConversion(kStandinUnitMillimetre, copy))}));
+TDrawingModel OneCurveModel() {
+    TDrawingShape copy =
+        DrawingTextCopy("Kopya", 10, 0, 0, TDrawingPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build());
+    return DrawingModel(DrawingDocument(
+        "Çizim", kDrawingUnitMillimetre,
+        {DrawingCurveShape("A", TDrawingPathBuilder().MoveTo(0, 0).LineTo(4, 0).Build()),
+         DrawingTextShape("T", 10, 0, 0, DrawingConversion(kDrawingUnitMillimetre, copy))}));
 }
 
 TEST(StandinFaultTest, FailsTheChosenCallWithAnAutomationError) {

@@ -43,9 +43,9 @@ std::string DocumentName(IAutomationConnector& Connector) {
     return GetString(*GetObjectMember(*application, "ActiveDocument"), "Name");
 }
 
-TStandinModel NamedModel(const std::string& Name) {
-    return StandinModel(StandinDocument(Name, kStandinUnitMillimetre,
-                                        {StandinCurveShape("A", SquareCurve(0, 0, 5))}));
+TDrawingModel NamedModel(const std::string& Name) {
+    return DrawingModel(DrawingDocument(Name, kDrawingUnitMillimetre,
+                                        {DrawingCurveShape("A", SquareCurve(0, 0, 5))}));
 }
 
 TEST_F(ComConnectorTest, ProgIdNotRegistered) {

@@ -31,9 +31,9 @@ protected:
     std::optional<TComApartment> FApartment;
 };
 
-TStandinModel LetterModel() {
-    return StandinModel(StandinDocument("Harf.cdr", kStandinUnitMillimetre,
-                                        {StandinCurveShape("D", TStandinPathBuilder()
+TDrawingModel LetterModel() {
+    return DrawingModel(DrawingDocument("Harf.cdr", kDrawingUnitMillimetre,
+                                        {DrawingCurveShape("D", TDrawingPathBuilder()
                                                                     .MoveTo(0, 0)
                                                                     .LineTo(10, 0)
                                                                     .CubicTo(18, 0, 18, 20, 10, 20)
@@ -50,7 +50,7 @@ bool Contains(const std::vector<std::string>& Lines, const std::string& Part) {
 }
 
 TEST_F(ComCurveInfoTest, OnlyTheWellFormedArrayIsRead) {
-    const TStandinModel model = LetterModel();
+    const TDrawingModel model = LetterModel();
     const std::vector<std::byte>& records =
         model.Documents[0].Selection[0].Curve->SubPaths[0].CurveInfo;
     // Start, line, cubic (3), line, and the line that closes it.

@@ -36,25 +36,25 @@ protected:
 
 // A drawing in inches, so that no scale is 1 and every coordinate goes
 // through the unit conversion.
-TStandinModel InchModel() {
-    TStandinCurve swoosh = TStandinPathBuilder()
+TDrawingModel InchModel() {
+    TDrawingCurve swoosh = TDrawingPathBuilder()
                                .MoveTo(0.125, 0.5)
                                .CubicTo(1.0 / 3.0, 2.75, 2.5, -0.1, 3, 1)
                                .LineTo(3, 0.2)
                                .Close()
                                .Build();
-    return StandinModel(StandinDocument(
-        "Ölçü.cdr", kStandinUnitInch,
-        {StandinCurveShape("S", swoosh),
-         StandinGroup("G", {StandinOutlineShape("E", kStandinShapeEllipse, SquareCurve(1, 1, 0.5)),
-                            StandinPlainShape("Resim", kStandinShapeBitmap)})}));
+    return DrawingModel(DrawingDocument(
+        "Ölçü.cdr", kDrawingUnitInch,
+        {DrawingCurveShape("S", swoosh),
+         DrawingGroup("G", {DrawingOutlineShape("E", kDrawingShapeEllipse, SquareCurve(1, 1, 0.5)),
+                            DrawingPlainShape("Resim", kDrawingShapeBitmap)})}));
 }
 
 TEST_F(StandinComReadTest, ThreeRoadsGiveTheSameSelectionBitForBit) {
-    const std::filesystem::path nothing = WriteModelFile(TStandinModel{}, "nothing");
+    const std::filesystem::path nothing = WriteModelFile(TDrawingModel{}, "nothing");
     struct TDrawing {
         const char* Name;
-        TStandinModel Model;
+        TDrawingModel Model;
     };
     for (const TDrawing& drawing :
          {TDrawing{"representative", RepresentativeModel()}, TDrawing{"sweep", SweepModel()},
@@ -91,7 +91,7 @@ TEST_F(StandinComReadTest, ThreeRoadsGiveTheSameSelectionBitForBit) {
 // (which the test above shows gives the same contours). Should a Wine ever
 // carry the array, it must arrive intact.
 TEST_F(StandinComReadTest, CurveInfoAcrossProcessesIsIntactOrNothing) {
-    const TStandinModel model = RepresentativeModel();
+    const TDrawingModel model = RepresentativeModel();
     const std::vector<std::byte> expected =
         model.Documents[0].Selection[0].Curve->SubPaths[0].CurveInfo;
     ASSERT_FALSE(expected.empty());

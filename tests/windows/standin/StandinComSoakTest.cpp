@@ -19,7 +19,7 @@
 #include "StandinComSupport.h"
 #include "automation/com/ComConnector.h"
 #include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 
 namespace kandilor::test {
 namespace {
@@ -51,7 +51,7 @@ const std::filesystem::path& DemoSignModel() {
 
 const TCorelSelection& ExpectedSelection() {
     static const TCorelSelection selection = [] {
-        TStandinCorel memory(LoadStandinModelFile(DemoSignModel()));
+        TStandinCorel memory(LoadDrawingModelFile(DemoSignModel()));
         return ReadCorelSelection(memory);
     }();
     return selection;

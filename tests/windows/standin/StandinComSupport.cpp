@@ -9,9 +9,9 @@
 
 #include "automation/com/ComErrors.h"
 #include "automation/com/ComOwners.h"
-#include "win32/Utf16.h"
-#include "standin/StandinModelFile.h"
 #include "standin/com/StandinComIds.h"
+#include "svg/DrawingModelFile.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 
@@ -103,9 +103,9 @@ std::filesystem::path TestFolder() {
     return folder.Path;
 }
 
-std::filesystem::path WriteModelFile(const TStandinModel& Model, const std::string& Name) {
+std::filesystem::path WriteModelFile(const TDrawingModel& Model, const std::string& Name) {
     const std::filesystem::path file = TestFolder() / (Name + ".model");
-    SaveStandinModelFile(file, Model);
+    SaveDrawingModelFile(file, Model);
     return file;
 }
 

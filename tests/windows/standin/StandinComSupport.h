@@ -18,7 +18,7 @@
 
 #include "automation/com/ComApartment.h"
 #include "corel/CorelSelection.h"
-#include "standin/StandinModel.h"
+#include "svg/DrawingModel.h"
 
 namespace kandilor::test {
 
@@ -30,7 +30,7 @@ void UnregisterInProcessStandin();
 // A fresh, empty folder of this process's own for files a test writes.
 std::filesystem::path TestFolder();
 // Writes Model as a model file in TestFolder and returns its path.
-std::filesystem::path WriteModelFile(const TStandinModel& Model, const std::string& Name);
+std::filesystem::path WriteModelFile(const TDrawingModel& Model, const std::string& Name);
 
 // The in-process server's control object ("Kandilor.StandinControl").
 class TStandinControl {

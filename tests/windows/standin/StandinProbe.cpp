@@ -19,10 +19,10 @@
 #include "StandinComSupport.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComConnector.h"
-#include "win32/Utf16.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
+#include "win32/Utf16.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int wmain(int Count, wchar_t** Values) {
         TComApartment apartment;
         TComConnector connector;
         const TCorelSelection live = ReadCorelSelection(connector);
-        TStandinCorel memory(LoadStandinModelFile(std::filesystem::path(Values[1])));
+        TStandinCorel memory(LoadDrawingModelFile(std::filesystem::path(Values[1])));
         const std::string difference = test::SelectionDifference(live, ReadCorelSelection(memory));
         Print(stdout, live.DocumentName + ": " + std::to_string(live.Drawing.size()) + " shapes, " +
                           std::to_string(live.SkippedShapes) + " skipped, " +

@@ -18,16 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "win32/Utf16.h"
+#include "estimate/Estimate.h"
+#include "estimate/SupplyPlan.h"
 #include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"
 #include "tests/windows/ui/PopupMenuWatcher.h"
 #include "ui/ControlTable.h"
-#include "estimate/Estimate.h"
-#include "estimate/SupplyPlan.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 namespace {
@@ -96,7 +96,7 @@ bool EndsLinesInCrLf(const std::string& Text) {
 }
 
 TCorelSelection DemoSign() {
-    TStandinCorel standin(LoadStandinModelFile(std::filesystem::path(KANDILOR_DEMO_SIGN_MODEL)));
+    TStandinCorel standin(LoadDrawingModelFile(std::filesystem::path(KANDILOR_DEMO_SIGN_MODEL)));
     return ReadCorelSelection(standin);
 }
 

@@ -10,7 +10,7 @@
 
 #include "automation/com/ComErrors.h"
 #include "standin/StandinCorel.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 #include "tests/windows/standin/StandinComSupport.h"
 #include "tests/windows/ui/FormDriver.h"
 
@@ -33,7 +33,7 @@ bool IsServerGoneError(const std::string& Status) {
 
 TEST(StandinServerEnded, TheWindowShowsTheErrorStaysResponsiveAndReadsAgainOnceTheServerIsBack) {
     const std::filesystem::path model(KANDILOR_DEMO_SIGN_MODEL);
-    TStandinCorel memory(LoadStandinModelFile(model));
+    TStandinCorel memory(LoadDrawingModelFile(model));
     const TCorelSelection expected = ReadCorelSelection(memory);
     ASSERT_FALSE(expected.Drawing.empty());
 

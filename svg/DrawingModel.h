@@ -1,6 +1,6 @@
 #pragma once
-// The drawing a stand-in CorelDRAW serves: plain values, built in code by
-// tests and by loaders, and never changed once served. Coordinates and
+// The in-memory drawing a TDrawingServer serves as CorelDRAW's object model:
+// plain values, built by loaders and in code, and never changed once served. Coordinates and
 // lengths are in the owning document's unit, y up, as CorelDRAW keeps them.
 //
 // What each member of the served object model answers comes from here:
@@ -28,123 +28,123 @@
 namespace kandilor {
 
 // CorelDRAW unit codes (Document.Unit, ConvertUnits).
-inline constexpr std::int32_t kStandinUnitInch = 1;
-inline constexpr std::int32_t kStandinUnitFoot = 2;
-inline constexpr std::int32_t kStandinUnitMillimetre = 3;
-inline constexpr std::int32_t kStandinUnitCentimetre = 4;
-inline constexpr std::int32_t kStandinUnitMetre = 7;
-inline constexpr std::int32_t kStandinUnitPoint = 14;
+inline constexpr std::int32_t kDrawingUnitInch = 1;
+inline constexpr std::int32_t kDrawingUnitFoot = 2;
+inline constexpr std::int32_t kDrawingUnitMillimetre = 3;
+inline constexpr std::int32_t kDrawingUnitCentimetre = 4;
+inline constexpr std::int32_t kDrawingUnitMetre = 7;
+inline constexpr std::int32_t kDrawingUnitPoint = 14;
 
 // Millimetres in one unit of the code (1 in = 25.4 mm, 1 pt = 1/72 in);
 // nothing for a code CorelDRAW's conversion would refuse.
-std::optional<double> StandinMillimetresPerUnit(std::int32_t Unit);
+std::optional<double> DrawingMillimetresPerUnit(std::int32_t Unit);
 
 // Shape Type codes.
-inline constexpr std::int32_t kStandinShapeRectangle = 1;
-inline constexpr std::int32_t kStandinShapeEllipse = 2;
-inline constexpr std::int32_t kStandinShapeCurve = 3;
-inline constexpr std::int32_t kStandinShapePolygon = 4;
-inline constexpr std::int32_t kStandinShapeBitmap = 5;
-inline constexpr std::int32_t kStandinShapeText = 6;
-inline constexpr std::int32_t kStandinShapeGroup = 7;
-inline constexpr std::int32_t kStandinShapeGuideline = 9;
-inline constexpr std::int32_t kStandinShapeOleObject = 12;
+inline constexpr std::int32_t kDrawingShapeRectangle = 1;
+inline constexpr std::int32_t kDrawingShapeEllipse = 2;
+inline constexpr std::int32_t kDrawingShapeCurve = 3;
+inline constexpr std::int32_t kDrawingShapePolygon = 4;
+inline constexpr std::int32_t kDrawingShapeBitmap = 5;
+inline constexpr std::int32_t kDrawingShapeText = 6;
+inline constexpr std::int32_t kDrawingShapeGroup = 7;
+inline constexpr std::int32_t kDrawingShapeGuideline = 9;
+inline constexpr std::int32_t kDrawingShapeOleObject = 12;
 
 // Segment Type codes.
-inline constexpr std::int32_t kStandinSegmentLine = 0;
-inline constexpr std::int32_t kStandinSegmentCubic = 1;
+inline constexpr std::int32_t kDrawingSegmentLine = 0;
+inline constexpr std::int32_t kDrawingSegmentCubic = 1;
 
 // Curve-info element types.
-inline constexpr std::int32_t kStandinElementStart = 0;
-inline constexpr std::int32_t kStandinElementLineEnd = 1;
-inline constexpr std::int32_t kStandinElementCubicEnd = 2;
-inline constexpr std::int32_t kStandinElementControl = 3;
+inline constexpr std::int32_t kDrawingElementStart = 0;
+inline constexpr std::int32_t kDrawingElementLineEnd = 1;
+inline constexpr std::int32_t kDrawingElementCubicEnd = 2;
+inline constexpr std::int32_t kDrawingElementControl = 3;
 
-struct TStandinPoint {
+struct TDrawingPoint {
     double X = 0;
     double Y = 0;
-    friend bool operator==(const TStandinPoint&, const TStandinPoint&) = default;
+    friend bool operator==(const TDrawingPoint&, const TDrawingPoint&) = default;
 };
 
 // One segment; it starts where the previous one ends (the sub-path's Start
 // for the first). Type is answered as given, so a line may carry control
 // points to show that the reader ignores them.
-struct TStandinSegment {
-    std::int32_t Type = kStandinSegmentLine;
-    TStandinPoint StartingControlPoint;
-    TStandinPoint EndingControlPoint;
-    TStandinPoint End; // the EndNode's position
-    friend bool operator==(const TStandinSegment&, const TStandinSegment&) = default;
+struct TDrawingSegment {
+    std::int32_t Type = kDrawingSegmentLine;
+    TDrawingPoint StartingControlPoint;
+    TDrawingPoint EndingControlPoint;
+    TDrawingPoint End; // the EndNode's position
+    friend bool operator==(const TDrawingSegment&, const TDrawingSegment&) = default;
 };
 
 // One 32-byte curve-info record before encoding.
-struct TStandinCurveElement {
+struct TDrawingCurveElement {
     double X = 0;
     double Y = 0;
-    std::int32_t ElementType = kStandinElementStart;
+    std::int32_t ElementType = kDrawingElementStart;
     std::int32_t NodeType = 0;
     std::uint8_t Flags = 0;
-    friend bool operator==(const TStandinCurveElement&, const TStandinCurveElement&) = default;
+    friend bool operator==(const TDrawingCurveElement&, const TDrawingCurveElement&) = default;
 };
 
-struct TStandinSubPath {
-    TStandinPoint Start; // the StartNode's position
-    std::vector<TStandinSegment> Segments;
+struct TDrawingSubPath {
+    TDrawingPoint Start; // the StartNode's position
+    std::vector<TDrawingSegment> Segments;
     bool Closed = false;
     // What Length answers; CompleteSubPath measures it from the segments.
     double Length = 0;
     // What GetCurveInfo answers, byte for byte (see EncodeCurveInfo); empty
     // makes the fetch come back with nothing, as when the member is missing.
     std::vector<std::byte> CurveInfo;
-    friend bool operator==(const TStandinSubPath&, const TStandinSubPath&) = default;
+    friend bool operator==(const TDrawingSubPath&, const TDrawingSubPath&) = default;
 };
 
-struct TStandinCurve {
-    std::vector<TStandinSubPath> SubPaths;
-    friend bool operator==(const TStandinCurve&, const TStandinCurve&) = default;
+struct TDrawingCurve {
+    std::vector<TDrawingSubPath> SubPaths;
+    friend bool operator==(const TDrawingCurve&, const TDrawingCurve&) = default;
 };
 
-struct TStandinShape;
+struct TDrawingShape;
 
 // What CreateDocumentFrom(true) makes of a shape: a temporary document with
 // its own unit whose active page holds PageShapes (normally one copy).
-struct TStandinConversion {
-    std::int32_t Unit = kStandinUnitMillimetre;
-    std::vector<TStandinShape> PageShapes;
+struct TDrawingConversion {
+    std::int32_t Unit = kDrawingUnitMillimetre;
+    std::vector<TDrawingShape> PageShapes;
 };
 
-struct TStandinShape {
-    std::int32_t Type = kStandinShapeCurve;
+struct TDrawingShape {
+    std::int32_t Type = kDrawingShapeCurve;
     // Names the shape in the call record; without one it is named by the
     // way it was reached ("Application.ActiveDocument.SelectionRange(2)").
     std::string Name;
     // What Curve and DisplayCurve answer; nothing answers a null object.
-    std::optional<TStandinCurve> Curve;
-    std::optional<TStandinCurve> DisplayCurve;
+    std::optional<TDrawingCurve> Curve;
+    std::optional<TDrawingCurve> DisplayCurve;
     // A group's members, answered by Shapes (empty for other shapes).
-    std::vector<TStandinShape> Shapes;
+    std::vector<TDrawingShape> Shapes;
     // Size and place in the document's unit.
     double SizeWidth = 0;
     double LeftX = 0;
     double BottomY = 0;
     // Only for a shape on a temporary page: what Curve answers once
     // ConvertToCurves has run (before that, Curve as above).
-    std::optional<TStandinCurve> ConvertedCurve;
+    std::optional<TDrawingCurve> ConvertedCurve;
     // The temporary document CreateDocumentFrom makes; nothing makes the
     // call fail with an automation error.
-    std::optional<TStandinConversion> Conversion;
+    std::optional<TDrawingConversion> Conversion;
 };
 
-struct TStandinDocument {
+struct TDrawingDocument {
     std::string Name;
-    std::int32_t Unit = kStandinUnitMillimetre;
+    std::int32_t Unit = kDrawingUnitMillimetre;
     // SelectionRange's shapes in selection order; empty: nothing selected.
-    std::vector<TStandinShape> Selection;
+    std::vector<TDrawingShape> Selection;
 };
 
-struct TStandinModel {
+struct TDrawingModel {
     // Documents.Count is their number.
-    std::vector<TStandinDocument> Documents;
+    std::vector<TDrawingDocument> Documents;
     // Index into Documents; nothing (or out of range) answers ActiveDocument
     // with a null object.
     std::optional<std::size_t> ActiveDocument;

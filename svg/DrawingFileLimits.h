@@ -1,6 +1,6 @@
 #pragma once
 // Limits every reader of a drawing file keeps, whatever the file's format:
-// the SVG loader and the stand-in model file alike.
+// the SVG loader and the drawing model file alike.
 
 #include <cstdint>
 

@@ -1,19 +1,21 @@
-#include "standin/StandinObject.h"
+#include "svg/DrawingObject.h"
 
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "automation/AutomationErrors.h"
 #include "automation/VariantConversion.h"
 
 namespace kandilor {
 
 namespace {
 
-using TKind = TStandinCallKind;
-using TClass = TStandinObjectClass;
+using TKind = TDrawingCallKind;
+using TClass = TDrawingObjectClass;
 
 // How a member is meant to be called.
 enum class TAccess : std::uint8_t { Property, Indexed, Method };
@@ -32,24 +34,35 @@ bool Accepts(TAccess Access, TKind Kind) {
 
 std::int32_t CountOf(std::size_t Size) {
     if (Size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("stand-in collection too large to count in 32 bits");
+        throw std::length_error("drawing collection too large to count in 32 bits");
     return static_cast<std::int32_t>(Size);
 }
 
-class TStandinObject final : public IAutomationObject {
+// One call as the server serves it.
+struct TRequest {
+    TKind Kind;
+    std::string_view Member;
+    const std::vector<TAutomationArg>& Args;
+};
+
+class TDrawingObject final : public IAutomationObject {
 public:
-    TStandinObject(std::shared_ptr<TStandinCorel::TState> State, TStandinNodeRef Node,
-                   std::string Label)
-        : FState(std::move(State)), FNode(Node), FLabel(std::move(Label)) {
-        ++FState->LiveReferences;
+    TDrawingObject(std::shared_ptr<TDrawingServer::TState> State, TDrawingNodeRef Node,
+                   std::string Path)
+        : FState(std::move(State)), FNode(Node), FPath(std::move(Path)) {
         if (FNode.Temporary)
-            ++FState->LiveTemporaryReferences;
+            ++FState->LiveTemporaryObjects;
+        if (FState->Observer)
+            FState->Observer->ObjectMade(FNode.Temporary.has_value());
     }
-    ~TStandinObject() override {
-        --FState->LiveReferences;
+    ~TDrawingObject() override {
         if (FNode.Temporary)
-            --FState->LiveTemporaryReferences;
+            --FState->LiveTemporaryObjects;
+        if (FState->Observer)
+            FState->Observer->ObjectReleased(FNode.Temporary.has_value());
     }
+    TDrawingObject(const TDrawingObject&) = delete;
+    TDrawingObject& operator=(const TDrawingObject&) = delete;
 
     TAutomationValue Get(std::string_view Member) override { return Serve(TKind::Get, Member, {}); }
 
@@ -73,133 +86,138 @@ public:
     std::vector<std::byte> FetchCurveInfo() noexcept override;
 
 private:
-    TAutomationValue Serve(TKind Kind, std::string_view Member, std::vector<TAutomationArg> Args);
-    TAutomationValue Answer(std::size_t Call);
+    TAutomationValue Serve(TKind Kind, std::string_view Member,
+                           const std::vector<TAutomationArg>& Args);
+    TAutomationValue Answer(const TRequest& Call);
 
-    TAutomationValue AnswerApplication(std::size_t Call);
-    TAutomationValue AnswerDocument(std::size_t Call);
-    TAutomationValue AnswerTemporaryDocument(std::size_t Call);
-    TAutomationValue AnswerCollection(std::size_t Call);
-    TAutomationValue AnswerShape(std::size_t Call);
-    TAutomationValue AnswerSubPath(std::size_t Call);
-    TAutomationValue AnswerSegment(std::size_t Call);
+    TAutomationValue AnswerApplication(const TRequest& Call);
+    TAutomationValue AnswerDocument(const TRequest& Call);
+    TAutomationValue AnswerTemporaryDocument(const TRequest& Call);
+    TAutomationValue AnswerCollection(const TRequest& Call);
+    TAutomationValue AnswerShape(const TRequest& Call);
+    TAutomationValue AnswerSubPath(const TRequest& Call);
+    TAutomationValue AnswerSegment(const TRequest& Call);
 
-    const TStandinCall& Recorded(std::size_t Call) const { return FState->Calls[Call]; }
-    [[noreturn]] void Fail(std::size_t Call, TStandinOutcome Outcome, THResult Code,
-                           const std::string& Message);
+    std::optional<TAutomationValue> Observe(TKind Kind, std::string_view Member,
+                                            const std::vector<TAutomationArg>& Args) const {
+        if (!FState->Observer)
+            return std::nullopt;
+        return FState->Observer->BeforeCall(
+            TDrawingCall{FPath, FNode.Class, FNode.Temporary.has_value(), Member, Kind, Args});
+    }
+    void Ended(TDrawingCallEnd End) const {
+        if (FState->Observer)
+            FState->Observer->AfterCall(End);
+    }
+    [[noreturn]] void Fail(TDrawingCallEnd End, THResult Code, const std::string& Message) const;
     // True when the call is for Member, which must be reached with Access.
-    bool Is(std::size_t Call, std::string_view Name, TAccess Access);
-    void RequireArgCount(std::size_t Call, std::size_t Count);
-    [[noreturn]] void UnknownMember(std::size_t Call);
+    bool Is(const TRequest& Call, std::string_view Name, TAccess Access) const;
+    void RequireArgCount(const TRequest& Call, std::size_t Count) const;
+    [[noreturn]] void UnknownMember() const;
     bool TemporaryClosed() const;
 
-    TAutomationValue Child(TStandinNodeRef Node, std::string Label) const {
+    TAutomationValue Child(TDrawingNodeRef Node, std::string Path) const {
         Node.Temporary = Node.Temporary ? Node.Temporary : FNode.Temporary;
-        return TAutomationValue::Object(MakeStandinObject(FState, Node, std::move(Label)));
+        return TAutomationValue::Object(MakeDrawingObject(FState, Node, std::move(Path)));
     }
-    TAutomationValue CurveChild(const TStandinCurve* Curve, std::string_view Member) const;
-    std::string MemberLabel(std::string_view Member) const {
-        return FLabel + "." + std::string(Member);
+    TAutomationValue CurveChild(const TDrawingCurve* Curve, std::string_view Member) const;
+    std::string MemberPath(std::string_view Member) const {
+        return FPath + "." + std::string(Member);
     }
 
-    std::shared_ptr<TStandinCorel::TState> FState;
-    TStandinNodeRef FNode;
-    std::string FLabel;
+    std::shared_ptr<TDrawingServer::TState> FState;
+    TDrawingNodeRef FNode;
+    std::string FPath;
 };
 
-TAutomationValue TStandinObject::Serve(TKind Kind, std::string_view Member,
-                                       std::vector<TAutomationArg> Args) {
-    const std::size_t call = FState->Record(FLabel, FNode.Class, FNode.Temporary.has_value(),
-                                            Member, Kind, std::move(Args));
-    const TStandinFault* fault = FState->FindFault(call);
-    if (fault == nullptr)
-        return Answer(call);
-
-    FState->Calls[call].Outcome = TStandinOutcome::Injected;
-    switch (fault->Kind()) {
-    case TStandinFault::TKind::AutomationError:
-        throw EAutomationError(fault->Code(), fault->Message());
-    case TStandinFault::TKind::ConversionError:
-        throw EConversionError(fault->Code(), fault->Message());
-    case TStandinFault::TKind::WrongValue:
-        break;
+TAutomationValue TDrawingObject::Serve(TKind Kind, std::string_view Member,
+                                       const std::vector<TAutomationArg>& Args) {
+    const TRequest call{Kind, Member, Args};
+    if (std::optional<TAutomationValue> replaced = Observe(Kind, Member, Args)) {
+        // A result the client asked for is replaced before anything
+        // happens, so a replaced CreateDocumentFrom makes no document nobody
+        // could close.
+        if (Kind == TKind::Get || Kind == TKind::GetIndexed || Kind == TKind::Call)
+            return std::move(*replaced);
+        Answer(call);
+        Ended(TDrawingCallEnd::Answered);
+        return {};
     }
-    // A result the client asked for is replaced before anything happens, so
-    // a replaced CreateDocumentFrom makes no document nobody could close.
-    if (Kind == TKind::Get || Kind == TKind::GetIndexed || Kind == TKind::Call)
-        return fault->MakeValue();
-    Answer(call);
-    return {};
+    TAutomationValue answer = Answer(call);
+    Ended(TDrawingCallEnd::Answered);
+    return answer;
 }
 
-std::vector<std::byte> TStandinObject::FetchCurveInfo() noexcept {
+std::vector<std::byte> TDrawingObject::FetchCurveInfo() noexcept {
+    // Every failure of this fetch comes back empty, never raised.
     try {
-        const std::size_t call = FState->Record(FLabel, FNode.Class, FNode.Temporary.has_value(),
-                                                "GetCurveInfo", TKind::CurveInfo, {});
-        // Every failure of this fetch comes back empty, never raised.
-        if (FState->FindFault(call) != nullptr) {
-            FState->Calls[call].Outcome = TStandinOutcome::Injected;
+        if (Observe(TKind::CurveInfo, "GetCurveInfo", {}))
             return {};
-        }
+    } catch (const EAutomationError&) {
+        return {};
+    } catch (const EConversionError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    try {
         if (TemporaryClosed() || FNode.Class != TClass::SubPath) {
-            FState->Calls[call].Outcome = TStandinOutcome::Failed;
+            Ended(TDrawingCallEnd::Failed);
             return {};
         }
-        return FNode.SubPath->CurveInfo;
+        std::vector<std::byte> info = FNode.SubPath->CurveInfo;
+        Ended(TDrawingCallEnd::Answered);
+        return info;
     } catch (const std::bad_alloc&) {
         return {};
     }
 }
 
-void TStandinObject::Fail(std::size_t Call, TStandinOutcome Outcome, THResult Code,
-                          const std::string& Message) {
-    FState->Calls[Call].Outcome = Outcome;
-    if (Outcome == TStandinOutcome::Refused)
-        FState->RefusedWrites.push_back(Recorded(Call).Text());
+void TDrawingObject::Fail(TDrawingCallEnd End, THResult Code, const std::string& Message) const {
+    Ended(End);
     throw EAutomationError(Code, Message);
 }
 
-bool TStandinObject::Is(std::size_t Call, std::string_view Name, TAccess Access) {
-    if (Recorded(Call).Member != Name)
+bool TDrawingObject::Is(const TRequest& Call, std::string_view Name, TAccess Access) const {
+    if (Call.Member != Name)
         return false;
-    if (!Accepts(Access, Recorded(Call).Kind))
-        Fail(Call, TStandinOutcome::Failed, kDispEMemberNotFound, "Member not found.");
+    if (!Accepts(Access, Call.Kind))
+        Fail(TDrawingCallEnd::Failed, kDispEMemberNotFound, "Member not found.");
     return true;
 }
 
-void TStandinObject::RequireArgCount(std::size_t Call, std::size_t Count) {
-    if (Recorded(Call).Args.size() != Count)
-        Fail(Call, TStandinOutcome::Failed, kDispEBadParamCount, "Invalid number of parameters.");
+void TDrawingObject::RequireArgCount(const TRequest& Call, std::size_t Count) const {
+    if (Call.Args.size() != Count)
+        Fail(TDrawingCallEnd::Failed, kDispEBadParamCount, "Invalid number of parameters.");
 }
 
-void TStandinObject::UnknownMember(std::size_t Call) {
-    Fail(Call, TStandinOutcome::Failed, kDispEUnknownName, "Unknown name.");
+void TDrawingObject::UnknownMember() const {
+    Fail(TDrawingCallEnd::Failed, kDispEUnknownName, "Unknown name.");
 }
 
-bool TStandinObject::TemporaryClosed() const {
+bool TDrawingObject::TemporaryClosed() const {
     return FNode.Temporary && FState->TemporaryDocuments[*FNode.Temporary].Closed;
 }
 
-TAutomationValue TStandinObject::CurveChild(const TStandinCurve* Curve,
+TAutomationValue TDrawingObject::CurveChild(const TDrawingCurve* Curve,
                                             std::string_view Member) const {
     if (Curve == nullptr)
         return TAutomationValue::Object(nullptr);
-    TStandinNodeRef node;
+    TDrawingNodeRef node;
     node.Class = TClass::Curve;
     node.Curve = Curve;
-    return Child(node, MemberLabel(Member));
+    return Child(node, MemberPath(Member));
 }
 
-TAutomationValue TStandinObject::Answer(std::size_t Call) {
+TAutomationValue TDrawingObject::Answer(const TRequest& Call) {
     if (TemporaryClosed())
-        Fail(Call, TStandinOutcome::Failed, kRpcEDisconnected,
+        Fail(TDrawingCallEnd::Failed, kRpcEDisconnected,
              "The object invoked has disconnected from its clients.");
-    const TStandinCall& call = Recorded(Call);
     // The user's document is only ever read: every property write except a
     // temporary document's Dirty is refused, whatever the member.
-    if (call.Kind == TKind::Put &&
-        !(FNode.Class == TClass::TemporaryDocument && call.Member == "Dirty"))
-        Fail(Call, TStandinOutcome::Refused, kEAccessDenied, "Access is denied.");
+    if (Call.Kind == TKind::Put &&
+        !(FNode.Class == TClass::TemporaryDocument && Call.Member == "Dirty"))
+        Fail(TDrawingCallEnd::Refused, kEAccessDenied, "Access is denied.");
 
     switch (FNode.Class) {
     case TClass::Application:
@@ -207,19 +225,19 @@ TAutomationValue TStandinObject::Answer(std::size_t Call) {
     case TClass::Documents:
         if (Is(Call, "Count", TAccess::Property))
             return TAutomationValue::Int32(CountOf(FState->Model.Documents.size()));
-        UnknownMember(Call);
+        UnknownMember();
     case TClass::Document:
         return AnswerDocument(Call);
     case TClass::TemporaryDocument:
         return AnswerTemporaryDocument(Call);
     case TClass::Page:
         if (Is(Call, "Shapes", TAccess::Property)) {
-            TStandinNodeRef node;
+            TDrawingNodeRef node;
             node.Class = TClass::PageShapes;
             node.Shapes = &FState->TemporaryConversions[*FNode.Temporary]->PageShapes;
-            return Child(node, MemberLabel("Shapes"));
+            return Child(node, MemberPath("Shapes"));
         }
-        UnknownMember(Call);
+        UnknownMember();
     case TClass::Selection:
     case TClass::GroupMembers:
     case TClass::PageShapes:
@@ -230,12 +248,12 @@ TAutomationValue TStandinObject::Answer(std::size_t Call) {
         return AnswerShape(Call);
     case TClass::Curve:
         if (Is(Call, "SubPaths", TAccess::Property)) {
-            TStandinNodeRef node;
+            TDrawingNodeRef node;
             node.Class = TClass::SubPaths;
             node.Curve = FNode.Curve;
-            return Child(node, MemberLabel("SubPaths"));
+            return Child(node, MemberPath("SubPaths"));
         }
-        UnknownMember(Call);
+        UnknownMember();
     case TClass::SubPath:
         return AnswerSubPath(Call);
     case TClass::Segment:
@@ -245,74 +263,74 @@ TAutomationValue TStandinObject::Answer(std::size_t Call) {
             return TAutomationValue::Double(FNode.Position.X);
         if (Is(Call, "PositionY", TAccess::Property))
             return TAutomationValue::Double(FNode.Position.Y);
-        UnknownMember(Call);
+        UnknownMember();
     case TClass::None:
         break;
     }
-    UnknownMember(Call);
+    UnknownMember();
 }
 
-TAutomationValue TStandinObject::AnswerApplication(std::size_t Call) {
-    const TStandinModel& model = FState->Model;
+TAutomationValue TDrawingObject::AnswerApplication(const TRequest& Call) {
+    const TDrawingModel& model = FState->Model;
     if (Is(Call, "Documents", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Documents;
-        return Child(node, MemberLabel("Documents"));
+        return Child(node, MemberPath("Documents"));
     }
     if (Is(Call, "ActiveDocument", TAccess::Property)) {
         if (!model.ActiveDocument || *model.ActiveDocument >= model.Documents.size())
             return TAutomationValue::Object(nullptr);
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Document;
         node.Document = &model.Documents[*model.ActiveDocument];
-        return Child(node, MemberLabel("ActiveDocument"));
+        return Child(node, MemberPath("ActiveDocument"));
     }
     if (Is(Call, "ConvertUnits", TAccess::Method)) {
         RequireArgCount(Call, 3);
-        const std::vector<TAutomationArg>& args = Recorded(Call).Args;
+        const std::vector<TAutomationArg>& args = Call.Args;
         const double value = ToDouble(args[0].ToValue());
-        const std::optional<double> from = StandinMillimetresPerUnit(ToInt32(args[1].ToValue()));
-        const std::optional<double> to = StandinMillimetresPerUnit(ToInt32(args[2].ToValue()));
+        const std::optional<double> from = DrawingMillimetresPerUnit(ToInt32(args[1].ToValue()));
+        const std::optional<double> to = DrawingMillimetresPerUnit(ToInt32(args[2].ToValue()));
         if (!from || !to)
-            Fail(Call, TStandinOutcome::Failed, kEInvalidArg, "The parameter is incorrect.");
+            Fail(TDrawingCallEnd::Failed, kEInvalidArg, "The parameter is incorrect.");
         return TAutomationValue::Double(value * *from / *to);
     }
-    UnknownMember(Call);
+    UnknownMember();
 }
 
-TAutomationValue TStandinObject::AnswerDocument(std::size_t Call) {
-    const TStandinDocument& document = *FNode.Document;
+TAutomationValue TDrawingObject::AnswerDocument(const TRequest& Call) {
+    const TDrawingDocument& document = *FNode.Document;
     if (Is(Call, "Name", TAccess::Property))
         return TAutomationValue::String(document.Name);
     if (Is(Call, "Unit", TAccess::Property))
         return TAutomationValue::Int32(document.Unit);
     if (Is(Call, "SelectionRange", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Selection;
         node.Shapes = &document.Selection;
-        return Child(node, MemberLabel("SelectionRange"));
+        return Child(node, MemberPath("SelectionRange"));
     }
     if (Is(Call, "Close", TAccess::Method))
-        Fail(Call, TStandinOutcome::Refused, kEAccessDenied, "Access is denied.");
-    UnknownMember(Call);
+        Fail(TDrawingCallEnd::Refused, kEAccessDenied, "Access is denied.");
+    UnknownMember();
 }
 
-TAutomationValue TStandinObject::AnswerTemporaryDocument(std::size_t Call) {
+TAutomationValue TDrawingObject::AnswerTemporaryDocument(const TRequest& Call) {
     const std::size_t index = *FNode.Temporary;
-    TStandinTemporaryDocument& state = FState->TemporaryDocuments[index];
+    TDrawingTemporaryDocument& state = FState->TemporaryDocuments[index];
     if (Is(Call, "ActivePage", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Page;
-        return Child(node, MemberLabel("ActivePage"));
+        return Child(node, MemberPath("ActivePage"));
     }
     if (Is(Call, "Unit", TAccess::Property))
         return TAutomationValue::Int32(FState->TemporaryConversions[index]->Unit);
-    if (Recorded(Call).Member == "Dirty") {
-        if (Recorded(Call).Kind != TKind::Put)
-            Fail(Call, TStandinOutcome::Failed, kDispEMemberNotFound, "Member not found.");
-        const TAutomationArg& value = Recorded(Call).Args.at(0);
+    if (Call.Member == "Dirty") {
+        if (Call.Kind != TKind::Put)
+            Fail(TDrawingCallEnd::Failed, kDispEMemberNotFound, "Member not found.");
+        const TAutomationArg& value = Call.Args.at(0);
         if (value.Kind() != TArgKind::Boolean)
-            Fail(Call, TStandinOutcome::Failed, kDispETypeMismatch, "Type mismatch.");
+            Fail(TDrawingCallEnd::Failed, kDispETypeMismatch, "Type mismatch.");
         state.Dirty = value.BooleanValue();
         return {};
     }
@@ -322,10 +340,10 @@ TAutomationValue TStandinObject::AnswerTemporaryDocument(std::size_t Call) {
         state.ClosedWhileDirty = state.Dirty;
         return {};
     }
-    UnknownMember(Call);
+    UnknownMember();
 }
 
-TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
+TAutomationValue TDrawingObject::AnswerCollection(const TRequest& Call) {
     std::size_t size = 0;
     switch (FNode.Class) {
     case TClass::SubPaths:
@@ -341,15 +359,15 @@ TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
     if (Is(Call, "Count", TAccess::Property))
         return TAutomationValue::Int32(CountOf(size));
     if (!Is(Call, "Item", TAccess::Indexed))
-        UnknownMember(Call);
+        UnknownMember();
 
-    const std::int32_t index = Recorded(Call).Args.at(0).Int32Value();
+    const std::int32_t index = Call.Args.at(0).Int32Value();
     if (index < 1 || static_cast<std::size_t>(index) > size)
-        Fail(Call, TStandinOutcome::Failed, kDispEBadIndex, "Invalid index.");
+        Fail(TDrawingCallEnd::Failed, kDispEBadIndex, "Invalid index.");
     const std::size_t at = static_cast<std::size_t>(index) - 1;
-    const std::string positional = FLabel + "(" + std::to_string(index) + ")";
+    const std::string positional = FPath + "(" + std::to_string(index) + ")";
 
-    TStandinNodeRef node;
+    TDrawingNodeRef node;
     switch (FNode.Class) {
     case TClass::SubPaths:
         node.Class = TClass::SubPath;
@@ -360,7 +378,7 @@ TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
         node.Segment = &FNode.SubPath->Segments[at];
         return Child(node, positional);
     default: {
-        const TStandinShape& shape = (*FNode.Shapes)[at];
+        const TDrawingShape& shape = (*FNode.Shapes)[at];
         node.Class = TClass::Shape;
         node.Shape = &shape;
         if (FNode.Class == TClass::PageShapes)
@@ -370,15 +388,15 @@ TAutomationValue TStandinObject::AnswerCollection(std::size_t Call) {
     }
 }
 
-TAutomationValue TStandinObject::AnswerShape(std::size_t Call) {
-    const TStandinShape& shape = *FNode.Shape;
+TAutomationValue TDrawingObject::AnswerShape(const TRequest& Call) {
+    const TDrawingShape& shape = *FNode.Shape;
     if (Is(Call, "Type", TAccess::Property))
         return TAutomationValue::Int32(shape.Type);
     if (Is(Call, "Shapes", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::GroupMembers;
         node.Shapes = &shape.Shapes;
-        return Child(node, MemberLabel("Shapes"));
+        return Child(node, MemberPath("Shapes"));
     }
     if (Is(Call, "Curve", TAccess::Property)) {
         const bool converted = FNode.Temporary && FNode.PageIndex &&
@@ -397,18 +415,17 @@ TAutomationValue TStandinObject::AnswerShape(std::size_t Call) {
         return TAutomationValue::Double(shape.BottomY);
     if (Is(Call, "CreateDocumentFrom", TAccess::Method)) {
         RequireArgCount(Call, 1);
-        if (Recorded(Call).Args[0].Kind() != TArgKind::Boolean)
-            Fail(Call, TStandinOutcome::Failed, kDispETypeMismatch, "Type mismatch.");
+        if (Call.Args[0].Kind() != TArgKind::Boolean)
+            Fail(TDrawingCallEnd::Failed, kDispETypeMismatch, "Type mismatch.");
         if (!shape.Conversion)
-            Fail(Call, TStandinOutcome::Failed, kEFail,
-                 "The shape cannot be copied to a new document.");
+            Fail(TDrawingCallEnd::Failed, kEFail, "The shape cannot be copied to a new document.");
         const std::size_t index = FState->TemporaryDocuments.size();
-        TStandinTemporaryDocument temporary;
-        temporary.Object = MemberLabel("CreateDocumentFrom");
+        TDrawingTemporaryDocument temporary;
+        temporary.Object = MemberPath("CreateDocumentFrom");
         FState->TemporaryDocuments.push_back(temporary);
         FState->TemporaryConversions.push_back(&*shape.Conversion);
         FState->TemporaryConverted.emplace_back(shape.Conversion->PageShapes.size(), false);
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::TemporaryDocument;
         node.Temporary = index;
         return Child(node, temporary.Object);
@@ -416,42 +433,42 @@ TAutomationValue TStandinObject::AnswerShape(std::size_t Call) {
     if (Is(Call, "ConvertToCurves", TAccess::Method)) {
         // Only a copy on a temporary page may be changed.
         if (!FNode.Temporary || !FNode.PageIndex)
-            Fail(Call, TStandinOutcome::Refused, kEAccessDenied, "Access is denied.");
+            Fail(TDrawingCallEnd::Refused, kEAccessDenied, "Access is denied.");
         RequireArgCount(Call, 0);
         FState->TemporaryConverted[*FNode.Temporary][*FNode.PageIndex] = true;
         return {};
     }
-    UnknownMember(Call);
+    UnknownMember();
 }
 
-TAutomationValue TStandinObject::AnswerSubPath(std::size_t Call) {
-    const TStandinSubPath& subPath = *FNode.SubPath;
+TAutomationValue TDrawingObject::AnswerSubPath(const TRequest& Call) {
+    const TDrawingSubPath& subPath = *FNode.SubPath;
     if (Is(Call, "Length", TAccess::Property))
         return TAutomationValue::Double(subPath.Length);
     if (Is(Call, "Closed", TAccess::Property))
         return TAutomationValue::Boolean(subPath.Closed);
     if (Is(Call, "Segments", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Segments;
         node.SubPath = &subPath;
-        return Child(node, MemberLabel("Segments"));
+        return Child(node, MemberPath("Segments"));
     }
     if (Is(Call, "StartNode", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Node;
         node.Position = subPath.Start;
-        return Child(node, MemberLabel("StartNode"));
+        return Child(node, MemberPath("StartNode"));
     }
-    UnknownMember(Call);
+    UnknownMember();
 }
 
-TAutomationValue TStandinObject::AnswerSegment(std::size_t Call) {
-    const TStandinSegment& segment = *FNode.Segment;
+TAutomationValue TDrawingObject::AnswerSegment(const TRequest& Call) {
+    const TDrawingSegment& segment = *FNode.Segment;
     if (Is(Call, "EndNode", TAccess::Property)) {
-        TStandinNodeRef node;
+        TDrawingNodeRef node;
         node.Class = TClass::Node;
         node.Position = segment.End;
-        return Child(node, MemberLabel("EndNode"));
+        return Child(node, MemberPath("EndNode"));
     }
     if (Is(Call, "Type", TAccess::Property))
         return TAutomationValue::Int32(segment.Type);
@@ -463,14 +480,14 @@ TAutomationValue TStandinObject::AnswerSegment(std::size_t Call) {
         return TAutomationValue::Double(segment.EndingControlPoint.X);
     if (Is(Call, "EndingControlPointY", TAccess::Property))
         return TAutomationValue::Double(segment.EndingControlPoint.Y);
-    UnknownMember(Call);
+    UnknownMember();
 }
 
 } // namespace
 
-TAutomationObject MakeStandinObject(std::shared_ptr<TStandinCorel::TState> State,
-                                    TStandinNodeRef Node, std::string Label) {
-    return std::make_unique<TStandinObject>(std::move(State), Node, std::move(Label));
+TAutomationObject MakeDrawingObject(std::shared_ptr<TDrawingServer::TState> State,
+                                    TDrawingNodeRef Node, std::string Path) {
+    return std::make_unique<TDrawingObject>(std::move(State), Node, std::move(Path));
 }
 
 } // namespace kandilor

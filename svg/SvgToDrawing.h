@@ -1,9 +1,9 @@
 #pragma once
-// An SVG drawing served by the stand-in CorelDRAW: the document with its
+// An SVG drawing as the in-memory drawing serves it: the document with its
 // unit and name, every top-level shape selected, curves as CorelDRAW keeps
 // them, and texts that convert on a temporary document of another unit.
 
-#include "standin/StandinModel.h"
+#include "svg/DrawingModel.h"
 #include "svg/SvgModel.h"
 
 namespace kandilor {
@@ -13,6 +13,6 @@ namespace kandilor {
 // drawing itself is in points) and places the copy elsewhere on its page,
 // as CorelDRAW's would: the reader must scale and move the converted copy
 // back onto the text to get the outlines where the text stands.
-TStandinModel StandinModelFromSvg(const TSvgDocument& Document);
+TDrawingModel DrawingModelFromSvg(const TSvgDocument& Document);
 
 } // namespace kandilor

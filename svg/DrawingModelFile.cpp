@@ -1,4 +1,4 @@
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingModelFile.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "standin/InputFile.h"
-#include "standin/StandinBuilder.h"
-#include "standin/StandinFileLimits.h"
+#include "svg/DrawingBuilder.h"
+#include "svg/DrawingFileLimits.h"
+#include "svg/InputFile.h"
 
 namespace kandilor {
 
@@ -107,11 +107,11 @@ public:
         char buffer[64];
         const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, Value);
         if (error != std::errc{})
-            throw EStandinModelError(std::string(kStandinModelWriteFailed) + "sayı yazılamadı");
+            throw EDrawingModelError(std::string(kDrawingModelWriteFailed) + "sayı yazılamadı");
         Word(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     }
 
-    void Point(const TStandinPoint& Value) {
+    void Point(const TDrawingPoint& Value) {
         Number(Value.X);
         Number(Value.Y);
     }
@@ -162,7 +162,7 @@ private:
     std::string FOut;
 };
 
-void WriteCurveInfo(TWriter& Out, const TStandinSubPath& SubPath) {
+void WriteCurveInfo(TWriter& Out, const TDrawingSubPath& SubPath) {
     if (SubPath.CurveInfo.empty()) {
         Out.Word("none");
         return;
@@ -177,12 +177,12 @@ void WriteCurveInfo(TWriter& Out, const TStandinSubPath& SubPath) {
     Out.Word(hex);
 }
 
-void WriteCurve(TWriter& Out, int Depth, std::string_view Field, const TStandinCurve& Curve) {
+void WriteCurve(TWriter& Out, int Depth, std::string_view Field, const TDrawingCurve& Curve) {
     Out.Begin(Depth, "curve");
     Out.Word(Field);
     Out.Count(Curve.SubPaths.size());
     Out.End();
-    for (const TStandinSubPath& subPath : Curve.SubPaths) {
+    for (const TDrawingSubPath& subPath : Curve.SubPaths) {
         Out.Begin(Depth + 1, "subpath");
         Out.Word(subPath.Closed ? "1" : "0");
         Out.Number(subPath.Length);
@@ -190,7 +190,7 @@ void WriteCurve(TWriter& Out, int Depth, std::string_view Field, const TStandinC
         Out.Count(subPath.Segments.size());
         WriteCurveInfo(Out, subPath);
         Out.End();
-        for (const TStandinSegment& segment : subPath.Segments) {
+        for (const TDrawingSegment& segment : subPath.Segments) {
             Out.Begin(Depth + 2, "segment");
             Out.Integer(segment.Type);
             Out.Point(segment.StartingControlPoint);
@@ -201,7 +201,7 @@ void WriteCurve(TWriter& Out, int Depth, std::string_view Field, const TStandinC
     }
 }
 
-void WriteShape(TWriter& Out, int Depth, const TStandinShape& Shape) {
+void WriteShape(TWriter& Out, int Depth, const TDrawingShape& Shape) {
     Out.Begin(Depth, "shape");
     Out.Integer(Shape.Type);
     Out.String(Shape.Name);
@@ -221,10 +221,10 @@ void WriteShape(TWriter& Out, int Depth, const TStandinShape& Shape) {
         Out.Integer(Shape.Conversion->Unit);
         Out.Count(Shape.Conversion->PageShapes.size());
         Out.End();
-        for (const TStandinShape& copy : Shape.Conversion->PageShapes)
+        for (const TDrawingShape& copy : Shape.Conversion->PageShapes)
             WriteShape(Out, Depth + 2, copy);
     }
-    for (const TStandinShape& member : Shape.Shapes)
+    for (const TDrawingShape& member : Shape.Shapes)
         WriteShape(Out, Depth + 1, member);
 }
 
@@ -245,7 +245,7 @@ public:
     TReader(std::string_view Text, const std::string& SourceName)
         : FText(Text), FSource(SourceName) {}
 
-    TStandinModel ReadModel() {
+    TDrawingModel ReadModel() {
         // Other content fails here, on its first line, before any of it is
         // taken apart into tokens.
         const std::optional<std::string_view> first = NextLine();
@@ -256,12 +256,12 @@ public:
         const TRecord header = Tokenize(*first);
         if (header.Tokens.size() != 2 || header.Tokens[0].Quoted)
             Fail(header.Line, "model dosyası başlığı yok");
-        if (header.Tokens[1].Text != std::to_string(kStandinModelVersion))
+        if (header.Tokens[1].Text != std::to_string(kDrawingModelVersion))
             Fail(header.Line, "sürüm desteklenmiyor (yalnızca sürüm " +
-                                  std::to_string(kStandinModelVersion) + " okunur)");
+                                  std::to_string(kDrawingModelVersion) + " okunur)");
 
         TRecord model = Expect("model", 2);
-        TStandinModel result;
+        TDrawingModel result;
         const std::size_t documents = Count(model, 1);
         if (!(model.Tokens[2].Text == "none" && !model.Tokens[2].Quoted))
             result.ActiveDocument = Count(model, 2);
@@ -276,7 +276,7 @@ public:
 
 private:
     [[noreturn]] void Fail(std::size_t Line, const std::string& Reason) const {
-        throw EStandinModelError(std::string(kStandinModelReadFailed) + FSource + ": satır " +
+        throw EDrawingModelError(std::string(kDrawingModelReadFailed) + FSource + ": satır " +
                                  std::to_string(Line) + ": " + Reason);
     }
 
@@ -313,7 +313,7 @@ private:
     // The magic word, after the spaces the reader allows, as a whole token.
     static bool StartsWithMagic(std::string_view Line) {
         Line.remove_prefix(std::min(Line.find_first_not_of(' '), Line.size()));
-        const std::string_view magic = kStandinModelMagic;
+        const std::string_view magic = kDrawingModelMagic;
         return Line.substr(0, magic.size()) == magic &&
                (Line.size() == magic.size() || Line[magic.size()] == ' ');
     }
@@ -457,8 +457,8 @@ private:
         return value;
     }
 
-    TStandinPoint Point(const TRecord& Record, std::size_t Index) const {
-        return TStandinPoint{Number(Record, Index), Number(Record, Index + 1)};
+    TDrawingPoint Point(const TRecord& Record, std::size_t Index) const {
+        return TDrawingPoint{Number(Record, Index), Number(Record, Index + 1)};
     }
 
     std::int32_t Integer(const TRecord& Record, std::size_t Index) const {
@@ -487,7 +487,7 @@ private:
     }
 
     std::vector<std::byte> CurveInfo(const TRecord& Record, std::size_t Index,
-                                     const TStandinSubPath& SubPath) const {
+                                     const TDrawingSubPath& SubPath) const {
         const std::string& text = Field(Record, Index, false).Text;
         if (text == "none")
             return {};
@@ -511,9 +511,9 @@ private:
         return bytes;
     }
 
-    TStandinDocument ReadDocument() {
+    TDrawingDocument ReadDocument() {
         const TRecord record = Expect("document", 3);
-        TStandinDocument document;
+        TDrawingDocument document;
         document.Name = Field(record, 1, true).Text;
         document.Unit = Integer(record, 2);
         const std::size_t shapes = Count(record, 3);
@@ -522,17 +522,17 @@ private:
         return document;
     }
 
-    TStandinShape ReadShape(int Depth) {
+    TDrawingShape ReadShape(int Depth) {
         const TRecord record = Expect("shape", 6);
-        if (Depth > kStandinModelMaxNesting)
+        if (Depth > kDrawingModelMaxNesting)
             Fail(record.Line,
-                 "şekiller " + std::to_string(kStandinModelMaxNesting) + " düzeyden derin iç içe");
+                 "şekiller " + std::to_string(kDrawingModelMaxNesting) + " düzeyden derin iç içe");
         // As many shapes as an SVG drawing may hold: each one served costs
         // the reader its calls, and the file's size alone allows millions.
-        if (++FShapes > kStandinModelMaxShapes)
+        if (++FShapes > kDrawingModelMaxShapes)
             Fail(record.Line, "çok fazla şekil (en fazla " +
-                                  std::to_string(kStandinModelMaxShapes) + ")");
-        TStandinShape shape;
+                                  std::to_string(kDrawingModelMaxShapes) + ")");
+        TDrawingShape shape;
         shape.Type = Integer(record, 1);
         shape.Name = Field(record, 2, true).Text;
         shape.SizeWidth = Number(record, 3);
@@ -552,13 +552,13 @@ private:
             if (which < nextField)
                 Fail(curve.Line, "eğri alanı " + field + " tekrarlanmış ya da sırası bozuk");
             nextField = which + 1;
-            std::optional<TStandinCurve>& target =
+            std::optional<TDrawingCurve>& target =
                 which == 0 ? shape.Curve : (which == 1 ? shape.DisplayCurve : shape.ConvertedCurve);
             target = ReadCurve(Count(curve, 2));
         }
         if (PeekKeyword() == "conversion") {
             const TRecord conversion = Expect("conversion", 2);
-            TStandinConversion value;
+            TDrawingConversion value;
             value.Unit = Integer(conversion, 1);
             const std::size_t pageShapes = Count(conversion, 2);
             for (std::size_t i = 0; i < pageShapes; ++i)
@@ -570,18 +570,18 @@ private:
         return shape;
     }
 
-    TStandinCurve ReadCurve(std::size_t SubPaths) {
-        TStandinCurve curve;
+    TDrawingCurve ReadCurve(std::size_t SubPaths) {
+        TDrawingCurve curve;
         for (std::size_t i = 0; i < SubPaths; ++i) {
             const TRecord record = Expect("subpath", 6);
-            TStandinSubPath subPath;
+            TDrawingSubPath subPath;
             subPath.Closed = Flag(record, 1);
             subPath.Length = Number(record, 2);
             subPath.Start = Point(record, 3);
             const std::size_t segments = Count(record, 5);
             for (std::size_t k = 0; k < segments; ++k) {
                 const TRecord line = Expect("segment", 7);
-                TStandinSegment segment;
+                TDrawingSegment segment;
                 segment.Type = Integer(line, 1);
                 segment.StartingControlPoint = Point(line, 2);
                 segment.EndingControlPoint = Point(line, 4);
@@ -605,10 +605,10 @@ private:
 
 } // namespace
 
-std::string WriteStandinModel(const TStandinModel& Model) {
+std::string WriteDrawingModel(const TDrawingModel& Model) {
     TWriter out;
-    out.Begin(0, kStandinModelMagic);
-    out.Integer(kStandinModelVersion);
+    out.Begin(0, kDrawingModelMagic);
+    out.Integer(kDrawingModelVersion);
     out.End();
     out.Begin(0, "model");
     out.Count(Model.Documents.size());
@@ -617,13 +617,13 @@ std::string WriteStandinModel(const TStandinModel& Model) {
     else
         out.Word("none");
     out.End();
-    for (const TStandinDocument& document : Model.Documents) {
+    for (const TDrawingDocument& document : Model.Documents) {
         out.Begin(0, "document");
         out.String(document.Name);
         out.Integer(document.Unit);
         out.Count(document.Selection.size());
         out.End();
-        for (const TStandinShape& shape : document.Selection)
+        for (const TDrawingShape& shape : document.Selection)
             WriteShape(out, 1, shape);
     }
     out.Begin(0, "end");
@@ -631,21 +631,21 @@ std::string WriteStandinModel(const TStandinModel& Model) {
     return out.Take();
 }
 
-TStandinModel ReadStandinModel(std::string_view Text, const std::string& SourceName) {
+TDrawingModel ReadDrawingModel(std::string_view Text, const std::string& SourceName) {
     return TReader(Text, SourceName).ReadModel();
 }
 
-void SaveStandinModelFile(const std::filesystem::path& File, const TStandinModel& Model) {
-    const std::string text = WriteStandinModel(Model);
+void SaveDrawingModelFile(const std::filesystem::path& File, const TDrawingModel& Model) {
+    const std::string text = WriteDrawingModel(Model);
     std::ofstream out(File, std::ios::binary | std::ios::trunc);
     if (out)
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out)
-        throw EStandinModelError(std::string(kStandinModelWriteFailed) + PathText(File));
+        throw EDrawingModelError(std::string(kDrawingModelWriteFailed) + PathText(File));
 }
 
-TStandinModel LoadStandinModelFile(const std::filesystem::path& File) {
+TDrawingModel LoadDrawingModelFile(const std::filesystem::path& File) {
     const std::string label = PathText(File);
     std::string text;
     try {
@@ -657,13 +657,13 @@ TStandinModel LoadStandinModelFile(const std::filesystem::path& File) {
         const char* reason = Error.Problem() == TInputFileProblem::Missing
                                  ? "dosya açılamadı"
                                  : InputFileProblemReason(Error.Problem());
-        throw EStandinModelError(std::string(kStandinModelReadFailed) + label + ": " + reason);
+        throw EDrawingModelError(std::string(kDrawingModelReadFailed) + label + ": " + reason);
     }
-    return ReadStandinModel(text, label);
+    return ReadDrawingModel(text, label);
 }
 
-bool LooksLikeStandinModel(std::string_view Head) {
-    const std::string_view magic = kStandinModelMagic;
+bool LooksLikeDrawingModel(std::string_view Head) {
+    const std::string_view magic = kDrawingModelMagic;
     if (Head.substr(0, magic.size()) != magic || Head.size() <= magic.size() + 1 ||
         Head[magic.size()] != ' ')
         return false;

@@ -1,8 +1,8 @@
-#include "svg/SvgToStandin.h"
+#include "svg/SvgToDrawing.h"
 
 #include <utility>
 
-#include "standin/StandinBuilder.h"
+#include "svg/DrawingBuilder.h"
 
 namespace kandilor {
 
@@ -11,20 +11,20 @@ namespace {
 // Where the temporary page holds the copy, in its own unit.
 constexpr TSvgPoint kCopyPlace{36, 72};
 
-TStandinPoint ToStandin(const TSvgPoint& p) { return TStandinPoint{p.X, p.Y}; }
+TDrawingPoint ToDrawing(const TSvgPoint& p) { return TDrawingPoint{p.X, p.Y}; }
 
-TStandinCurve ToStandin(const TSvgCurve& curve) {
-    TStandinCurve result;
+TDrawingCurve ToDrawing(const TSvgCurve& curve) {
+    TDrawingCurve result;
     for (const TSvgSubPath& svgPath : curve.SubPaths) {
-        TStandinSubPath path;
-        path.Start = ToStandin(svgPath.Start);
+        TDrawingSubPath path;
+        path.Start = ToDrawing(svgPath.Start);
         path.Closed = svgPath.Closed;
         for (const TSvgSegment& s : svgPath.Segments) {
-            TStandinSegment segment;
-            segment.Type = s.Type == sgCubic ? kStandinSegmentCubic : kStandinSegmentLine;
-            segment.StartingControlPoint = ToStandin(s.StartControl);
-            segment.EndingControlPoint = ToStandin(s.EndControl);
-            segment.End = ToStandin(s.End);
+            TDrawingSegment segment;
+            segment.Type = s.Type == sgCubic ? kDrawingSegmentCubic : kDrawingSegmentLine;
+            segment.StartingControlPoint = ToDrawing(s.StartControl);
+            segment.EndingControlPoint = ToDrawing(s.EndControl);
+            segment.End = ToDrawing(s.End);
             path.Segments.push_back(segment);
         }
         CompleteSubPath(path);
@@ -39,7 +39,7 @@ std::int32_t TemporaryUnitFor(std::int32_t documentUnit) {
     return documentUnit == kUnitPoint ? kUnitInch : kUnitPoint;
 }
 
-TStandinShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
+TDrawingShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
     const std::optional<TSvgBounds> bounds = SvgShapeBounds(shape);
     const TSvgBounds box = bounds.value_or(TSvgBounds{});
     const std::int32_t copyUnit = TemporaryUnitFor(documentUnit);
@@ -49,42 +49,42 @@ TStandinShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
                             kCopyPlace.Y - box.Bottom * k};
     const TSvgCurve copyOutlines = TransformSvgCurve(shape.Text.Outlines, toCopy);
 
-    TStandinShape copy = StandinTextCopy(shape.Name.empty() ? "" : shape.Name + " (kopya)",
+    TDrawingShape copy = DrawingTextCopy(shape.Name.empty() ? "" : shape.Name + " (kopya)",
                                          (box.Right - box.Left) * k,
-                                         kCopyPlace.X, kCopyPlace.Y, ToStandin(copyOutlines));
-    return StandinTextShape(shape.Name, box.Right - box.Left, box.Left, box.Bottom,
-                            StandinConversion(copyUnit, std::move(copy)));
+                                         kCopyPlace.X, kCopyPlace.Y, ToDrawing(copyOutlines));
+    return DrawingTextShape(shape.Name, box.Right - box.Left, box.Left, box.Bottom,
+                            DrawingConversion(copyUnit, std::move(copy)));
 }
 
-TStandinShape ToStandin(const TSvgShape& shape, std::int32_t documentUnit) {
+TDrawingShape ToDrawing(const TSvgShape& shape, std::int32_t documentUnit) {
     // What the loader could not read stays a curve without sub-paths: read
     // by the reader like any curve, yielding nothing, counted as skipped.
     if (shape.Unread)
-        return StandinCurveShape(shape.Name, TStandinCurve{});
+        return DrawingCurveShape(shape.Name, TDrawingCurve{});
     switch (shape.Type) {
     case shGroup: {
-        std::vector<TStandinShape> members;
+        std::vector<TDrawingShape> members;
         for (const TSvgShape& member : shape.Members)
-            members.push_back(ToStandin(member, documentUnit));
-        return StandinGroup(shape.Name, std::move(members));
+            members.push_back(ToDrawing(member, documentUnit));
+        return DrawingGroup(shape.Name, std::move(members));
     }
-    case shCurve: return StandinCurveShape(shape.Name, ToStandin(shape.Curve));
+    case shCurve: return DrawingCurveShape(shape.Name, ToDrawing(shape.Curve));
     case shRectangle:
     case shEllipse:
-    case shPolygon: return StandinOutlineShape(shape.Name, shape.Type, ToStandin(shape.Curve));
+    case shPolygon: return DrawingOutlineShape(shape.Name, shape.Type, ToDrawing(shape.Curve));
     case shText: return TextShape(shape, documentUnit);
     case shBitmap: break;
     }
-    return StandinPlainShape(shape.Name, kStandinShapeBitmap);
+    return DrawingPlainShape(shape.Name, kDrawingShapeBitmap);
 }
 
 } // namespace
 
-TStandinModel StandinModelFromSvg(const TSvgDocument& Document) {
-    std::vector<TStandinShape> selection;
+TDrawingModel DrawingModelFromSvg(const TSvgDocument& Document) {
+    std::vector<TDrawingShape> selection;
     for (const TSvgShape& shape : Document.Shapes)
-        selection.push_back(ToStandin(shape, Document.Unit));
-    return StandinModel(StandinDocument(Document.Name, Document.Unit, std::move(selection)));
+        selection.push_back(ToDrawing(shape, Document.Unit));
+    return DrawingModel(DrawingDocument(Document.Name, Document.Unit, std::move(selection)));
 }
 
 } // namespace kandilor

@@ -1,4 +1,4 @@
-// The model file carries a stand-in drawing to the Windows servers; what is
+// The model file carries an in-memory drawing to the Windows servers; what is
 // read back must answer every member bit for bit as what was written.
 
 #include <bit>
@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "standin/StandinBuilder.h"
-#include "standin/StandinFileLimits.h"
-#include "standin/StandinModelFile.h"
+#include "svg/DrawingBuilder.h"
+#include "svg/DrawingFileLimits.h"
+#include "svg/DrawingModelFile.h"
 
 #ifndef _WIN32
 #include <atomic>
@@ -40,15 +40,15 @@ bool SameDouble(double A, double B) {
     return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
 }
 
-std::string Diff(const TStandinShape& A, const TStandinShape& B, const std::string& Where);
+std::string Diff(const TDrawingShape& A, const TDrawingShape& B, const std::string& Where);
 
-std::string Diff(const TStandinPoint& A, const TStandinPoint& B, const std::string& Where) {
+std::string Diff(const TDrawingPoint& A, const TDrawingPoint& B, const std::string& Where) {
     if (!SameDouble(A.X, B.X) || !SameDouble(A.Y, B.Y))
         return Where;
     return {};
 }
 
-std::string Diff(const std::optional<TStandinCurve>& A, const std::optional<TStandinCurve>& B,
+std::string Diff(const std::optional<TDrawingCurve>& A, const std::optional<TDrawingCurve>& B,
                  const std::string& Where) {
     if (A.has_value() != B.has_value())
         return Where + " presence";
@@ -57,8 +57,8 @@ std::string Diff(const std::optional<TStandinCurve>& A, const std::optional<TSta
     if (A->SubPaths.size() != B->SubPaths.size())
         return Where + " sub-path count";
     for (std::size_t i = 0; i < A->SubPaths.size(); ++i) {
-        const TStandinSubPath& a = A->SubPaths[i];
-        const TStandinSubPath& b = B->SubPaths[i];
+        const TDrawingSubPath& a = A->SubPaths[i];
+        const TDrawingSubPath& b = B->SubPaths[i];
         const std::string at = Where + ".SubPaths[" + std::to_string(i) + "]";
         if (a.Closed != b.Closed || !SameDouble(a.Length, b.Length) || a.CurveInfo != b.CurveInfo)
             return at;
@@ -68,8 +68,8 @@ std::string Diff(const std::optional<TStandinCurve>& A, const std::optional<TSta
             return at + " segment count";
         for (std::size_t k = 0; k < a.Segments.size(); ++k) {
             const std::string seg = at + ".Segments[" + std::to_string(k) + "]";
-            const TStandinSegment& sa = a.Segments[k];
-            const TStandinSegment& sb = b.Segments[k];
+            const TDrawingSegment& sa = a.Segments[k];
+            const TDrawingSegment& sb = b.Segments[k];
             if (sa.Type != sb.Type)
                 return seg + ".Type";
             for (std::string d : {Diff(sa.StartingControlPoint, sb.StartingControlPoint, seg),
@@ -82,7 +82,7 @@ std::string Diff(const std::optional<TStandinCurve>& A, const std::optional<TSta
     return {};
 }
 
-std::string Diff(const std::vector<TStandinShape>& A, const std::vector<TStandinShape>& B,
+std::string Diff(const std::vector<TDrawingShape>& A, const std::vector<TDrawingShape>& B,
                  const std::string& Where) {
     if (A.size() != B.size())
         return Where + " count";
@@ -92,7 +92,7 @@ std::string Diff(const std::vector<TStandinShape>& A, const std::vector<TStandin
     return {};
 }
 
-std::string Diff(const TStandinShape& A, const TStandinShape& B, const std::string& Where) {
+std::string Diff(const TDrawingShape& A, const TDrawingShape& B, const std::string& Where) {
     if (A.Type != B.Type || A.Name != B.Name || !SameDouble(A.SizeWidth, B.SizeWidth) ||
         !SameDouble(A.LeftX, B.LeftX) || !SameDouble(A.BottomY, B.BottomY))
         return Where;
@@ -113,7 +113,7 @@ std::string Diff(const TStandinShape& A, const TStandinShape& B, const std::stri
     return {};
 }
 
-std::string Diff(const TStandinModel& A, const TStandinModel& B) {
+std::string Diff(const TDrawingModel& A, const TDrawingModel& B) {
     if (A.ActiveDocument != B.ActiveDocument)
         return "ActiveDocument";
     if (A.Documents.size() != B.Documents.size())
@@ -135,8 +135,8 @@ std::string Diff(const TStandinModel& A, const TStandinModel& B) {
 
 // Every kind of shape and field the reader can meet, with numbers that only
 // survive a text round trip when written exactly.
-TStandinModel RichModel() {
-    TStandinCurve letter = TStandinPathBuilder()
+TDrawingModel RichModel() {
+    TDrawingCurve letter = TDrawingPathBuilder()
                                .MoveTo(0.1, 0.2)
                                .LineTo(1.0 / 3.0, 0)
                                .CubicTo(3, 1e-310, 3, 1, 2, 1)
@@ -147,57 +147,57 @@ TStandinModel RichModel() {
     letter.SubPaths[1].CurveInfo.clear();
     // A line that still carries control points, a broken curve-info array
     // that is not a multiple of 32 bytes, and positions off the number line.
-    TStandinCurve odd = TStandinPathBuilder().MoveTo(-0.0, 1e300).LineTo(2, 2).Build();
+    TDrawingCurve odd = TDrawingPathBuilder().MoveTo(-0.0, 1e300).LineTo(2, 2).Build();
     odd.SubPaths[0].Segments[0].StartingControlPoint = {std::numeric_limits<double>::infinity(),
                                                         -std::numeric_limits<double>::quiet_NaN()};
     odd.SubPaths[0].CurveInfo.resize(40, std::byte{0xAB});
     odd.SubPaths[0].Length = std::numeric_limits<double>::denorm_min();
 
-    TStandinShape copy =
-        StandinTextCopy("Kopya \"1\"", 80, 10, 20,
-                        TStandinPathBuilder().MoveTo(10, 20).LineTo(90, 20).Close().Build());
-    copy.Curve = TStandinPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build();
-    TStandinShape text =
-        StandinTextShape("Yazı\tçğıöşü\n\\", 4, 1, 2, StandinConversion(kStandinUnitPoint, copy));
-    text.Conversion->PageShapes.push_back(StandinPlainShape("", kStandinShapeBitmap));
+    TDrawingShape copy =
+        DrawingTextCopy("Kopya \"1\"", 80, 10, 20,
+                        TDrawingPathBuilder().MoveTo(10, 20).LineTo(90, 20).Close().Build());
+    copy.Curve = TDrawingPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build();
+    TDrawingShape text =
+        DrawingTextShape("Yazı\tçğıöşü\n\\", 4, 1, 2, DrawingConversion(kDrawingUnitPoint, copy));
+    text.Conversion->PageShapes.push_back(DrawingPlainShape("", kDrawingShapeBitmap));
 
-    TStandinShape rectangle =
-        StandinOutlineShape(std::string("R\x01\xFF\xC3", 4), kStandinShapeRectangle, odd);
-    TStandinShape group = StandinGroup("G", {StandinPlainShape("B", kStandinShapeBitmap), rectangle,
-                                             StandinGroup("İç", {StandinCurveShape("K", letter)})});
+    TDrawingShape rectangle =
+        DrawingOutlineShape(std::string("R\x01\xFF\xC3", 4), kDrawingShapeRectangle, odd);
+    TDrawingShape group = DrawingGroup("G", {DrawingPlainShape("B", kDrawingShapeBitmap), rectangle,
+                                             DrawingGroup("İç", {DrawingCurveShape("K", letter)})});
 
-    TStandinModel model =
-        StandinModel(StandinDocument("Tabela “2026”.cdr", kStandinUnitCentimetre,
-                                     {StandinCurveShape("A", letter), group, text,
-                                      StandinPlainShape("Kılavuz", kStandinShapeGuideline)}));
-    model.Documents.push_back(StandinDocument("", kStandinUnitInch, {}));
+    TDrawingModel model =
+        DrawingModel(DrawingDocument("Tabela “2026”.cdr", kDrawingUnitCentimetre,
+                                     {DrawingCurveShape("A", letter), group, text,
+                                      DrawingPlainShape("Kılavuz", kDrawingShapeGuideline)}));
+    model.Documents.push_back(DrawingDocument("", kDrawingUnitInch, {}));
     model.ActiveDocument = 7; // out of range: answers a null ActiveDocument
     return model;
 }
 
-TEST(StandinModelFileTest, ReadsBackEveryFieldBitForBit) {
-    const TStandinModel model = RichModel();
-    const std::string text = WriteStandinModel(model);
-    const TStandinModel back = ReadStandinModel(text, "zengin.model");
+TEST(DrawingModelFileTest, ReadsBackEveryFieldBitForBit) {
+    const TDrawingModel model = RichModel();
+    const std::string text = WriteDrawingModel(model);
+    const TDrawingModel back = ReadDrawingModel(text, "zengin.model");
     EXPECT_EQ(Diff(model, back), "");
-    EXPECT_EQ(WriteStandinModel(back), text);
+    EXPECT_EQ(WriteDrawingModel(back), text);
 
-    TStandinModel none;
-    none.Documents.push_back(StandinDocument("Boş", kStandinUnitMillimetre, {}));
-    EXPECT_EQ(Diff(ReadStandinModel(WriteStandinModel(none), "x"), none), "");
+    TDrawingModel none;
+    none.Documents.push_back(DrawingDocument("Boş", kDrawingUnitMillimetre, {}));
+    EXPECT_EQ(Diff(ReadDrawingModel(WriteDrawingModel(none), "x"), none), "");
 }
 
 // The layout other tools write and people read; a change here is a new
 // version of the format.
-TEST(StandinModelFileTest, WritesTheDocumentedLayout) {
-    TStandinCurve curve = TStandinPathBuilder().MoveTo(0, 0).CubicTo(0, 1, 1, 1, 1, 0).Build();
-    TStandinCurve plain = TStandinPathBuilder().MoveTo(0, 0).LineTo(0.5, 0).Build();
+TEST(DrawingModelFileTest, WritesTheDocumentedLayout) {
+    TDrawingCurve curve = TDrawingPathBuilder().MoveTo(0, 0).CubicTo(0, 1, 1, 1, 1, 0).Build();
+    TDrawingCurve plain = TDrawingPathBuilder().MoveTo(0, 0).LineTo(0.5, 0).Build();
     plain.SubPaths[0].CurveInfo.clear();
-    TStandinShape copy = StandinTextCopy("K", 8, 1, 2, plain);
-    const TStandinModel model = StandinModel(StandinDocument(
-        "Ad \"x\"", kStandinUnitMillimetre,
-        {StandinCurveShape("A", curve),
-         StandinTextShape("T", 4, 0.25, -1, StandinConversion(kStandinUnitPoint, copy))}));
+    TDrawingShape copy = DrawingTextCopy("K", 8, 1, 2, plain);
+    const TDrawingModel model = DrawingModel(DrawingDocument(
+        "Ad \"x\"", kDrawingUnitMillimetre,
+        {DrawingCurveShape("A", curve),
+         DrawingTextShape("T", 4, 0.25, -1, DrawingConversion(kDrawingUnitPoint, copy))}));
 
     const double length = model.Documents[0].Selection[0].Curve->SubPaths[0].Length;
     char lengthText[64];
@@ -205,7 +205,7 @@ TEST(StandinModelFileTest, WritesTheDocumentedLayout) {
     ASSERT_EQ(error, std::errc{});
     const std::string measured(lengthText, end);
 
-    EXPECT_EQ(WriteStandinModel(model), "kandilor-standin-model 1\n"
+    EXPECT_EQ(WriteDrawingModel(model), "kandilor-standin-model 1\n"
                                         "model 1 0\n"
                                         "document \"Ad \\\"x\\\"\" 3 2\n"
                                         "  shape 3 \"A\" 0 0 0 0\n"
@@ -228,7 +228,7 @@ TEST(StandinModelFileTest, WritesTheDocumentedLayout) {
                                             "end\n");
 }
 
-TEST(StandinModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
+TEST(DrawingModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
     const std::string head = "kandilor-standin-model 1\nmodel 1 0\n";
     struct TCase {
         std::string Text;
@@ -282,57 +282,57 @@ TEST(StandinModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
     };
     for (const TCase& c : cases) {
         try {
-            ReadStandinModel(c.Text, "bozuk.model");
+            ReadDrawingModel(c.Text, "bozuk.model");
             ADD_FAILURE() << "accepted: " << c.Text;
-        } catch (const EStandinModelError& error) {
+        } catch (const EDrawingModelError& error) {
             EXPECT_EQ(error.what(), c.Message) << c.Text;
         }
     }
 }
 
 // Groups nest only so deep: reading recurses once per level.
-TEST(StandinModelFileTest, RefusesGroupsNestedPastTheLimit) {
+TEST(DrawingModelFileTest, RefusesGroupsNestedPastTheLimit) {
     auto nested = [](int Depth) {
         std::string text = "kandilor-standin-model 1\nmodel 1 0\ndocument \"D\" 3 1\n";
         for (int i = 1; i <= Depth; ++i)
             text += "shape 7 \"G\" 0 0 0 " + std::string(i < Depth ? "1" : "0") + "\n";
         return text + "end\n";
     };
-    const TStandinModel deepest = ReadStandinModel(nested(kStandinModelMaxNesting), "derin");
+    const TDrawingModel deepest = ReadDrawingModel(nested(kDrawingModelMaxNesting), "derin");
     EXPECT_EQ(deepest.Documents[0].Selection.size(), 1u);
     try {
-        ReadStandinModel(nested(kStandinModelMaxNesting + 1), "derin");
-        ADD_FAILURE() << "accepted " << kStandinModelMaxNesting + 1 << " levels";
-    } catch (const EStandinModelError& error) {
+        ReadDrawingModel(nested(kDrawingModelMaxNesting + 1), "derin");
+        ADD_FAILURE() << "accepted " << kDrawingModelMaxNesting + 1 << " levels";
+    } catch (const EDrawingModelError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Model dosyası okunamadı: derin: satır 260: şekiller 256 düzeyden derin iç içe");
     }
 }
 
-TEST(StandinModelFileTest, SavesAndLoadsFilesAndNamesAMissingOne) {
+TEST(DrawingModelFileTest, SavesAndLoadsFilesAndNamesAMissingOne) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "kandilor-standin-model-test";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "çizim.model";
-    const TStandinModel model = RichModel();
-    SaveStandinModelFile(file, model);
-    EXPECT_EQ(Diff(LoadStandinModelFile(file), model), "");
+    const TDrawingModel model = RichModel();
+    SaveDrawingModelFile(file, model);
+    EXPECT_EQ(Diff(LoadDrawingModelFile(file), model), "");
 
     // Windows' line ends, as a checkout may give them, read the same.
-    std::string text = WriteStandinModel(model);
+    std::string text = WriteDrawingModel(model);
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(Diff(ReadStandinModel(crlf, "crlf"), model), "");
+    EXPECT_EQ(Diff(ReadDrawingModel(crlf, "crlf"), model), "");
 
     const std::filesystem::path missing = folder / "yok.model";
     std::filesystem::remove(missing);
     try {
-        LoadStandinModelFile(missing);
+        LoadDrawingModelFile(missing);
         ADD_FAILURE() << "loaded a missing file";
-    } catch (const EStandinModelError& error) {
+    } catch (const EDrawingModelError& error) {
         const std::u8string path = missing.u8string();
-        EXPECT_EQ(std::string(error.what()), std::string(kStandinModelReadFailed) +
+        EXPECT_EQ(std::string(error.what()), std::string(kDrawingModelReadFailed) +
                                                  std::string(path.begin(), path.end()) +
                                                  ": dosya açılamadı");
     }
@@ -374,27 +374,27 @@ void WriteFile(const std::filesystem::path& File, std::string_view Content) {
     ASSERT_TRUE(out.good());
 }
 
-// The message LoadStandinModelFile gives, or "" when it loads the file.
+// The message LoadDrawingModelFile gives, or "" when it loads the file.
 std::string LoadError(const std::filesystem::path& File) {
     try {
-        LoadStandinModelFile(File);
-    } catch (const EStandinModelError& error) {
+        LoadDrawingModelFile(File);
+    } catch (const EDrawingModelError& error) {
         return error.what();
     }
     return "";
 }
 
 std::string Refusal(const std::filesystem::path& File, const std::string& Reason) {
-    return std::string(kStandinModelReadFailed) + Utf8(File) + ": " + Reason;
+    return std::string(kDrawingModelReadFailed) + Utf8(File) + ": " + Reason;
 }
 
-TEST(StandinModelFileTest, RefusesWhatIsNoRegularFileOrTooLarge) {
+TEST(DrawingModelFileTest, RefusesWhatIsNoRegularFileOrTooLarge) {
     const TTempFolder folder;
     EXPECT_EQ(LoadError(folder / ""), Refusal(folder / "", kDrawingNotAFile));
 
     // Sparse: a megabyte over the limit costs no disk.
     const std::filesystem::path large = folder / "büyük.model";
-    WriteFile(large, WriteStandinModel(TStandinModel{}));
+    WriteFile(large, WriteDrawingModel(TDrawingModel{}));
     std::filesystem::resize_file(large, kMaxDrawingFileBytes + 1024 * 1024);
     EXPECT_EQ(LoadError(large), Refusal(large, kDrawingFileTooLarge));
     std::filesystem::resize_file(large, kMaxDrawingFileBytes + 1);
@@ -403,7 +403,7 @@ TEST(StandinModelFileTest, RefusesWhatIsNoRegularFileOrTooLarge) {
 
 // Another drawing taken for a model file is refused on its first line, and
 // the message names the file and the line but repeats none of its text.
-TEST(StandinModelFileTest, OtherContentIsRefusedWithoutBeingQuoted) {
+TEST(DrawingModelFileTest, OtherContentIsRefusedWithoutBeingQuoted) {
     const TTempFolder folder;
     struct TCase {
         const char* Name;
@@ -436,28 +436,28 @@ TEST(StandinModelFileTest, OtherContentIsRefusedWithoutBeingQuoted) {
 
     // And a model file still reads exactly, whatever its name.
     const std::filesystem::path model = folder / "çizim.svg.bak";
-    SaveStandinModelFile(model, RichModel());
-    EXPECT_EQ(Diff(LoadStandinModelFile(model), RichModel()), "");
+    SaveDrawingModelFile(model, RichModel());
+    EXPECT_EQ(Diff(LoadDrawingModelFile(model), RichModel()), "");
 }
 
-TEST(StandinModelFileTest, TellsAModelFileByItsFirstLine) {
-    EXPECT_TRUE(LooksLikeStandinModel(WriteStandinModel(RichModel())));
+TEST(DrawingModelFileTest, TellsAModelFileByItsFirstLine) {
+    EXPECT_TRUE(LooksLikeDrawingModel(WriteDrawingModel(RichModel())));
     for (const std::string_view head :
          {"kandilor-standin-model 1\n", "kandilor-standin-model 1\r\nmodel",
           "kandilor-standin-model 2", "kandilor-standin-model 12\r",
           "kandilor-standin-model 1\nanything"})
-        EXPECT_TRUE(LooksLikeStandinModel(head)) << head;
+        EXPECT_TRUE(LooksLikeDrawingModel(head)) << head;
     for (const std::string_view head :
          {"", "<?xml version=\"1.0\"?>", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
           "\x1F\x8B\x08", "kandilor-standin-model", "kandilor-standin-model ",
           "kandilor-standin-model\n1", "kandilor-standin-model  1", "kandilor-standin-model 1 x",
           "kandilor-standin-model v1", "kandilor-standin-model 1x\n", " kandilor-standin-model 1",
           "kandilor-standin-modelx 1", "Kandilor-standin-model 1"})
-        EXPECT_FALSE(LooksLikeStandinModel(head)) << head;
+        EXPECT_FALSE(LooksLikeDrawingModel(head)) << head;
 }
 
 #ifndef _WIN32
-TEST(StandinModelFileTest, RefusesDevicesAndPipesWithoutOpeningThem) {
+TEST(DrawingModelFileTest, RefusesDevicesAndPipesWithoutOpeningThem) {
     for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"})
         EXPECT_EQ(LoadError(device), Refusal(device, kDrawingNotAFile));
 
@@ -485,10 +485,10 @@ TEST(StandinModelFileTest, RefusesDevicesAndPipesWithoutOpeningThem) {
 
     // Links count by what they lead to.
     const std::filesystem::path model = folder / "çizim.model";
-    SaveStandinModelFile(model, RichModel());
+    SaveDrawingModelFile(model, RichModel());
     const std::filesystem::path toModel = folder / "bağ.model";
     std::filesystem::create_symlink(model, toModel);
-    EXPECT_EQ(Diff(LoadStandinModelFile(toModel), RichModel()), "");
+    EXPECT_EQ(Diff(LoadDrawingModelFile(toModel), RichModel()), "");
     const std::filesystem::path toZero = folder / "sıfır.model";
     std::filesystem::create_symlink("/dev/zero", toZero);
     EXPECT_EQ(LoadError(toZero), Refusal(toZero, kDrawingNotAFile));

@@ -1,4 +1,4 @@
-#include "standin/StandinBuilder.h"
+#include "svg/DrawingBuilder.h"
 
 #include <bit>
 #include <cmath>
@@ -10,13 +10,13 @@ namespace kandilor {
 
 namespace {
 
-double Distance(const TStandinPoint& A, const TStandinPoint& B) {
+double Distance(const TDrawingPoint& A, const TDrawingPoint& B) {
     return std::hypot(B.X - A.X, B.Y - A.Y);
 }
 
 // Speed |B'(t)| of the cubic P0..P3.
-double CubicSpeed(const TStandinPoint& P0, const TStandinPoint& P1, const TStandinPoint& P2,
-                  const TStandinPoint& P3, double T) {
+double CubicSpeed(const TDrawingPoint& P0, const TDrawingPoint& P1, const TDrawingPoint& P2,
+                  const TDrawingPoint& P3, double T) {
     const double u = 1 - T;
     const double dx =
         3 * u * u * (P1.X - P0.X) + 6 * u * T * (P2.X - P1.X) + 3 * T * T * (P3.X - P2.X);
@@ -26,8 +26,8 @@ double CubicSpeed(const TStandinPoint& P0, const TStandinPoint& P1, const TStand
 }
 
 // Five-point Gauss-Legendre on 64 equal pieces of the parameter.
-double CubicLength(const TStandinPoint& P0, const TStandinPoint& P1, const TStandinPoint& P2,
-                   const TStandinPoint& P3) {
+double CubicLength(const TDrawingPoint& P0, const TDrawingPoint& P1, const TDrawingPoint& P2,
+                   const TDrawingPoint& P3) {
     static constexpr double kNodes[5] = {0.0, -0.5384693101056831, 0.5384693101056831,
                                          -0.9061798459386640, 0.9061798459386640};
     static constexpr double kWeights[5] = {0.5688888888888889, 0.4786286704993665,
@@ -55,41 +55,41 @@ void PutLittleEndian(std::byte* To, const void* From, std::size_t Size) {
 
 } // namespace
 
-TStandinSubPath& TStandinPathBuilder::Current() {
+TDrawingSubPath& TDrawingPathBuilder::Current() {
     if (FSubPaths.empty())
-        throw std::logic_error("a stand-in path starts with MoveTo");
+        throw std::logic_error("a drawing path starts with MoveTo");
     return FSubPaths.back();
 }
 
-TStandinPathBuilder& TStandinPathBuilder::MoveTo(double X, double Y) {
-    TStandinSubPath subPath;
-    subPath.Start = TStandinPoint{X, Y};
+TDrawingPathBuilder& TDrawingPathBuilder::MoveTo(double X, double Y) {
+    TDrawingSubPath subPath;
+    subPath.Start = TDrawingPoint{X, Y};
     FSubPaths.push_back(std::move(subPath));
     return *this;
 }
 
-TStandinPathBuilder& TStandinPathBuilder::LineTo(double X, double Y) {
-    TStandinSegment segment;
-    segment.Type = kStandinSegmentLine;
-    segment.End = TStandinPoint{X, Y};
+TDrawingPathBuilder& TDrawingPathBuilder::LineTo(double X, double Y) {
+    TDrawingSegment segment;
+    segment.Type = kDrawingSegmentLine;
+    segment.End = TDrawingPoint{X, Y};
     Current().Segments.push_back(segment);
     return *this;
 }
 
-TStandinPathBuilder& TStandinPathBuilder::CubicTo(double C1X, double C1Y, double C2X, double C2Y,
+TDrawingPathBuilder& TDrawingPathBuilder::CubicTo(double C1X, double C1Y, double C2X, double C2Y,
                                                   double X, double Y) {
-    TStandinSegment segment;
-    segment.Type = kStandinSegmentCubic;
-    segment.StartingControlPoint = TStandinPoint{C1X, C1Y};
-    segment.EndingControlPoint = TStandinPoint{C2X, C2Y};
-    segment.End = TStandinPoint{X, Y};
+    TDrawingSegment segment;
+    segment.Type = kDrawingSegmentCubic;
+    segment.StartingControlPoint = TDrawingPoint{C1X, C1Y};
+    segment.EndingControlPoint = TDrawingPoint{C2X, C2Y};
+    segment.End = TDrawingPoint{X, Y};
     Current().Segments.push_back(segment);
     return *this;
 }
 
-TStandinPathBuilder& TStandinPathBuilder::Close() {
-    TStandinSubPath& subPath = Current();
-    const TStandinPoint last =
+TDrawingPathBuilder& TDrawingPathBuilder::Close() {
+    TDrawingSubPath& subPath = Current();
+    const TDrawingPoint last =
         subPath.Segments.empty() ? subPath.Start : subPath.Segments.back().End;
     if (!(last == subPath.Start))
         LineTo(subPath.Start.X, subPath.Start.Y);
@@ -97,41 +97,41 @@ TStandinPathBuilder& TStandinPathBuilder::Close() {
     return *this;
 }
 
-TStandinCurve TStandinPathBuilder::Build() const {
-    TStandinCurve curve;
+TDrawingCurve TDrawingPathBuilder::Build() const {
+    TDrawingCurve curve;
     curve.SubPaths = FSubPaths;
-    for (TStandinSubPath& subPath : curve.SubPaths)
+    for (TDrawingSubPath& subPath : curve.SubPaths)
         CompleteSubPath(subPath);
     return curve;
 }
 
-void CompleteSubPath(TStandinSubPath& SubPath) {
+void CompleteSubPath(TDrawingSubPath& SubPath) {
     if (SubPath.Segments.empty())
         return;
     SubPath.Length = MeasureSubPathLength(SubPath);
     SubPath.CurveInfo = EncodeCurveInfo(CurveElementsOf(SubPath));
 }
 
-std::vector<TStandinCurveElement> CurveElementsOf(const TStandinSubPath& SubPath) {
-    std::vector<TStandinCurveElement> elements;
+std::vector<TDrawingCurveElement> CurveElementsOf(const TDrawingSubPath& SubPath) {
+    std::vector<TDrawingCurveElement> elements;
     if (SubPath.Segments.empty())
         return elements;
-    elements.push_back({SubPath.Start.X, SubPath.Start.Y, kStandinElementStart, 0, 0});
-    for (const TStandinSegment& segment : SubPath.Segments) {
-        if (segment.Type == kStandinSegmentCubic) {
+    elements.push_back({SubPath.Start.X, SubPath.Start.Y, kDrawingElementStart, 0, 0});
+    for (const TDrawingSegment& segment : SubPath.Segments) {
+        if (segment.Type == kDrawingSegmentCubic) {
             elements.push_back({segment.StartingControlPoint.X, segment.StartingControlPoint.Y,
-                                kStandinElementControl, 0, 0});
+                                kDrawingElementControl, 0, 0});
             elements.push_back({segment.EndingControlPoint.X, segment.EndingControlPoint.Y,
-                                kStandinElementControl, 0, 0});
-            elements.push_back({segment.End.X, segment.End.Y, kStandinElementCubicEnd, 0, 0});
+                                kDrawingElementControl, 0, 0});
+            elements.push_back({segment.End.X, segment.End.Y, kDrawingElementCubicEnd, 0, 0});
         } else {
-            elements.push_back({segment.End.X, segment.End.Y, kStandinElementLineEnd, 0, 0});
+            elements.push_back({segment.End.X, segment.End.Y, kDrawingElementLineEnd, 0, 0});
         }
     }
     return elements;
 }
 
-std::vector<std::byte> EncodeCurveInfo(const std::vector<TStandinCurveElement>& Elements) {
+std::vector<std::byte> EncodeCurveInfo(const std::vector<TDrawingCurveElement>& Elements) {
     constexpr std::size_t kRecordSize = 32;
     std::vector<std::byte> bytes(Elements.size() * kRecordSize);
     for (std::size_t i = 0; i < Elements.size(); ++i) {
@@ -145,11 +145,11 @@ std::vector<std::byte> EncodeCurveInfo(const std::vector<TStandinCurveElement>& 
     return bytes;
 }
 
-double MeasureSubPathLength(const TStandinSubPath& SubPath) {
+double MeasureSubPathLength(const TDrawingSubPath& SubPath) {
     double length = 0;
-    TStandinPoint current = SubPath.Start;
-    for (const TStandinSegment& segment : SubPath.Segments) {
-        if (segment.Type == kStandinSegmentCubic)
+    TDrawingPoint current = SubPath.Start;
+    for (const TDrawingSegment& segment : SubPath.Segments) {
+        if (segment.Type == kDrawingSegmentCubic)
             length += CubicLength(current, segment.StartingControlPoint, segment.EndingControlPoint,
                                   segment.End);
         else
@@ -159,42 +159,42 @@ double MeasureSubPathLength(const TStandinSubPath& SubPath) {
     return length;
 }
 
-TStandinShape StandinCurveShape(std::string Name, TStandinCurve Curve) {
-    TStandinShape shape;
-    shape.Type = kStandinShapeCurve;
+TDrawingShape DrawingCurveShape(std::string Name, TDrawingCurve Curve) {
+    TDrawingShape shape;
+    shape.Type = kDrawingShapeCurve;
     shape.Name = std::move(Name);
     shape.DisplayCurve = Curve;
     shape.Curve = std::move(Curve);
     return shape;
 }
 
-TStandinShape StandinOutlineShape(std::string Name, std::int32_t Type, TStandinCurve DisplayCurve) {
-    TStandinShape shape;
+TDrawingShape DrawingOutlineShape(std::string Name, std::int32_t Type, TDrawingCurve DisplayCurve) {
+    TDrawingShape shape;
     shape.Type = Type;
     shape.Name = std::move(Name);
     shape.DisplayCurve = std::move(DisplayCurve);
     return shape;
 }
 
-TStandinShape StandinGroup(std::string Name, std::vector<TStandinShape> Members) {
-    TStandinShape shape;
-    shape.Type = kStandinShapeGroup;
+TDrawingShape DrawingGroup(std::string Name, std::vector<TDrawingShape> Members) {
+    TDrawingShape shape;
+    shape.Type = kDrawingShapeGroup;
     shape.Name = std::move(Name);
     shape.Shapes = std::move(Members);
     return shape;
 }
 
-TStandinShape StandinPlainShape(std::string Name, std::int32_t Type) {
-    TStandinShape shape;
+TDrawingShape DrawingPlainShape(std::string Name, std::int32_t Type) {
+    TDrawingShape shape;
     shape.Type = Type;
     shape.Name = std::move(Name);
     return shape;
 }
 
-TStandinShape StandinTextShape(std::string Name, double SizeWidth, double LeftX, double BottomY,
-                               TStandinConversion Conversion) {
-    TStandinShape shape;
-    shape.Type = kStandinShapeText;
+TDrawingShape DrawingTextShape(std::string Name, double SizeWidth, double LeftX, double BottomY,
+                               TDrawingConversion Conversion) {
+    TDrawingShape shape;
+    shape.Type = kDrawingShapeText;
     shape.Name = std::move(Name);
     shape.SizeWidth = SizeWidth;
     shape.LeftX = LeftX;
@@ -203,10 +203,10 @@ TStandinShape StandinTextShape(std::string Name, double SizeWidth, double LeftX,
     return shape;
 }
 
-TStandinShape StandinTextCopy(std::string Name, double SizeWidth, double LeftX, double BottomY,
-                              TStandinCurve ConvertedCurve) {
-    TStandinShape shape;
-    shape.Type = kStandinShapeText;
+TDrawingShape DrawingTextCopy(std::string Name, double SizeWidth, double LeftX, double BottomY,
+                              TDrawingCurve ConvertedCurve) {
+    TDrawingShape shape;
+    shape.Type = kDrawingShapeText;
     shape.Name = std::move(Name);
     shape.SizeWidth = SizeWidth;
     shape.LeftX = LeftX;
@@ -215,24 +215,24 @@ TStandinShape StandinTextCopy(std::string Name, double SizeWidth, double LeftX, 
     return shape;
 }
 
-TStandinConversion StandinConversion(std::int32_t Unit, TStandinShape Copy) {
-    TStandinConversion conversion;
+TDrawingConversion DrawingConversion(std::int32_t Unit, TDrawingShape Copy) {
+    TDrawingConversion conversion;
     conversion.Unit = Unit;
     conversion.PageShapes.push_back(std::move(Copy));
     return conversion;
 }
 
-TStandinDocument StandinDocument(std::string Name, std::int32_t Unit,
-                                 std::vector<TStandinShape> Selection) {
-    TStandinDocument document;
+TDrawingDocument DrawingDocument(std::string Name, std::int32_t Unit,
+                                 std::vector<TDrawingShape> Selection) {
+    TDrawingDocument document;
     document.Name = std::move(Name);
     document.Unit = Unit;
     document.Selection = std::move(Selection);
     return document;
 }
 
-TStandinModel StandinModel(TStandinDocument Document) {
-    TStandinModel model;
+TDrawingModel DrawingModel(TDrawingDocument Document) {
+    TDrawingModel model;
     model.Documents.push_back(std::move(Document));
     model.ActiveDocument = 0;
     return model;

@@ -1,4 +1,4 @@
-#include "standin/InputFile.h"
+#include "svg/InputFile.h"
 
 #include <array>
 #include <fstream>

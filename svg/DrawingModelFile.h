@@ -1,8 +1,9 @@
 #pragma once
-// A stand-in drawing as a versioned text file, exact to the bit: the Windows
-// servers load what was built or converted elsewhere (the SVG loader needs
-// libraries that Windows builds lack), and a drawing read back answers every
-// member exactly as the one written.
+// An in-memory drawing as a versioned text file, exact to the bit:
+// kandilor-cli and the Windows stand-in servers load what was built or
+// converted elsewhere (the SVG loader needs libraries that Windows builds
+// lack), and a drawing read back answers every member exactly as the one
+// written. The magic word is the one these files have always opened with.
 //
 // Version 1, UTF-8, one record per line, tokens separated by spaces, leading
 // spaces only for the reader's eye:
@@ -30,41 +31,41 @@
 #include <string>
 #include <string_view>
 
-#include "standin/StandinModel.h"
+#include "svg/DrawingModel.h"
 
 namespace kandilor {
 
-inline constexpr const char* kStandinModelMagic = "kandilor-standin-model";
-inline constexpr int kStandinModelVersion = 1;
+inline constexpr const char* kDrawingModelMagic = "kandilor-standin-model";
+inline constexpr int kDrawingModelVersion = 1;
 // Groups nested deeper than this are refused: reading recurses per level.
-inline constexpr int kStandinModelMaxNesting = 256;
+inline constexpr int kDrawingModelMaxNesting = 256;
 // Shapes of all documents together, groups and temporary pages included.
-inline constexpr std::size_t kStandinModelMaxShapes = 250000;
+inline constexpr std::size_t kDrawingModelMaxShapes = 250000;
 
-inline constexpr const char* kStandinModelReadFailed = "Model dosyası okunamadı: ";
-inline constexpr const char* kStandinModelWriteFailed = "Model dosyası yazılamadı: ";
+inline constexpr const char* kDrawingModelReadFailed = "Model dosyası okunamadı: ";
+inline constexpr const char* kDrawingModelWriteFailed = "Model dosyası yazılamadı: ";
 
 // Reading or writing a model file failed; the message says where and why:
 // "Model dosyası okunamadı: <source>: satır <n>: <reason>".
-class EStandinModelError : public std::runtime_error {
+class EDrawingModelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-std::string WriteStandinModel(const TStandinModel& Model);
+std::string WriteDrawingModel(const TDrawingModel& Model);
 // SourceName only names the text in error messages.
-TStandinModel ReadStandinModel(std::string_view Text, const std::string& SourceName);
+TDrawingModel ReadDrawingModel(std::string_view Text, const std::string& SourceName);
 
-void SaveStandinModelFile(const std::filesystem::path& File, const TStandinModel& Model);
+void SaveDrawingModelFile(const std::filesystem::path& File, const TDrawingModel& Model);
 // Regular files only (links followed), of at most kMaxDrawingFileBytes;
 // anything else is refused without being read. The messages name the file
 // and the line and never quote the file's text.
-TStandinModel LoadStandinModelFile(const std::filesystem::path& File);
+TDrawingModel LoadDrawingModelFile(const std::filesystem::path& File);
 
 // Whether Head, the first bytes of some content, opens the way a model file
 // opens: the magic word, one space and a version number ending the line (or
 // Head). A cheap test to tell a model file from other content; the reader
 // still decides whether it reads.
-bool LooksLikeStandinModel(std::string_view Head);
+bool LooksLikeDrawingModel(std::string_view Head);
 
 } // namespace kandilor

@@ -1,6 +1,6 @@
 #pragma once
-// Reading a drawing file whole, with the checks every door of the stand-in
-// needs: only regular files (a device, pipe or folder could block or never
+// Reading a drawing file whole, with the checks every reader of a drawing
+// file needs: only regular files (a device, pipe or folder could block or never
 // end), and never more than a fixed size, even when the file grows while it
 // is read.
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "standin/StandinFileLimits.h"
+#include "svg/DrawingFileLimits.h"
 
 namespace kandilor {
 
