@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,26 @@ TEST(ReadCorelSelectionTest, GroupsGiveTheirMembersAsShapesOfTheirOwn) {
     EXPECT_EQ(grouped, separate);
     EXPECT_EQ(separate.DocumentName, "Tabela.cdr");
     EXPECT_EQ(separate.Drawing[1][0].Points.front(), (P{20, 0}));
+}
+
+// A long read tells how far it has come: once the count is known, then
+// after every selected shape, groups counted as one.
+TEST(ReadCorelSelectionTest, ReportsTheSelectedShapesReadSoFar) {
+    struct TRecorder final : ISelectionReadProgress {
+        void ShapesRead(std::int32_t Done, std::int32_t Total) override {
+            Reports.emplace_back(Done, Total);
+        }
+        std::vector<std::pair<std::int32_t, std::int32_t>> Reports;
+    } recorder;
+    std::vector<TDrawingShape> shapes = ThreeCurves();
+    shapes.push_back(DrawingGroup("G", ThreeCurves()));
+    TStandinCorel corel(Drawing(std::move(shapes)));
+    const TCorelSelection selection = ReadCorelSelection(corel, &recorder);
+    EXPECT_EQ(selection.Drawing.size(), 6u);
+    EXPECT_EQ(recorder.Reports,
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 4}, {1, 4}, {2, 4}, {3, 4},
+                                                                  {4, 4}}));
+    EXPECT_EQ(corel.LiveReferences(), 0);
 }
 
 TEST(ReadCorelSelectionTest, NestedGroupsAreWalkedDepthFirst) {
