@@ -6,13 +6,17 @@
 //
 //   kandilor-standin-server MODEL [--ready-event NAME] [--stop-event NAME]
 //                           [--stop-on-eof] [--hang-on MEMBER --hung-event NAME]
+//                           [--busy SECONDS]
 //
 // Once serving it prints "ready" on a line of its own and sets the ready
 // event. It stops when the stop event is set, when its standard input ends
 // (--stop-on-eof), on Ctrl+C or when its console closes. --hang-on makes the
 // Invoke of MEMBER set the hung event and never return, for tests that end
-// the process in the middle of a read. Exit status 0 after a clean stop, 1
-// when it could not serve, 2 for a wrong command line.
+// the process in the middle of a read. --busy answers every incoming call
+// "retry later" for SECONDS after it starts serving, as a CorelDRAW showing
+// a dialog does, and says at the end how many calls it turned away. Exit
+// status 0 after a clean stop, 1 when it could not serve, 2 for a wrong
+// command line.
 
 #include <windows.h>
 
@@ -22,7 +26,9 @@
 #include <oleauto.h>
 #include <wrl/client.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -36,6 +42,7 @@
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComErrors.h"
 #include "standin/com/StandinComIds.h"
+#include "standin/com/StandinBusyFilter.h"
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
@@ -62,6 +69,7 @@ struct TOptions {
     std::wstring HangMember;
     std::wstring HungEvent;
     bool StopOnEof = false;
+    std::uint32_t BusyMs = 0;
 };
 
 TOptions ParseOptions(int Count, wchar_t** Values) {
@@ -83,6 +91,14 @@ TOptions ParseOptions(int Count, wchar_t** Values) {
             options.HungEvent = value();
         else if (option == L"--stop-on-eof")
             options.StopOnEof = true;
+        else if (option == L"--busy") {
+            const std::wstring seconds = value();
+            wchar_t* end = nullptr;
+            const unsigned long parsed = std::wcstoul(seconds.c_str(), &end, 10);
+            if (seconds.empty() || end == nullptr || *end != L'\0' || parsed > 3600)
+                throw EUsage("--busy takes whole seconds from 0 to 3600");
+            options.BusyMs = static_cast<std::uint32_t>(parsed * 1000);
+        }
         else if (option.starts_with(L"--") || !options.Model.empty())
             throw EUsage("unexpected argument " + Utf16ToUtf8(option));
         else
@@ -198,11 +214,26 @@ int Run(const TOptions& Options) {
     SetConsoleCtrlHandler(ConsoleSignal, TRUE);
     if (Options.StopOnEof)
         std::thread(WatchInput).detach();
+    // Busy from the moment it serves: the filter stays registered, and
+    // answers normally once the time is over, until the apartment ends.
+    ComPtr<TStandinBusyFilter> busy;
+    if (Options.BusyMs > 0) {
+        busy.Attach(new TStandinBusyFilter(Options.BusyMs));
+        ComPtr<IMessageFilter> previous;
+        CheckHResult(CoRegisterMessageFilter(busy.Get(), &previous));
+    }
     if (ready.Handle != nullptr)
         SetEvent(ready.Handle);
     PrintLine(stdout, "ready");
 
     Serve(stop.Handle);
+
+    if (busy) {
+        PrintLine(stderr, "kandilor-standin-server: busy: " + std::to_string(busy->TurnedAway()) +
+                              " calls answered \"retry later\"");
+        ComPtr<IMessageFilter> ours;
+        CoRegisterMessageFilter(nullptr, &ours);
+    }
 
     // Out of the table first, so no new client finds it; then every client
     // still holding a proxy is cut off before the object goes.
@@ -229,7 +260,8 @@ int wmain(int Count, wchar_t** Values) {
         PrintLine(stderr, std::string("kandilor-standin-server: ") + error.what());
         PrintLine(stderr,
                   "usage: kandilor-standin-server MODEL [--ready-event NAME] "
-                  "[--stop-event NAME] [--stop-on-eof] [--hang-on MEMBER --hung-event NAME]");
+                  "[--stop-event NAME] [--stop-on-eof] [--hang-on MEMBER --hung-event NAME] "
+                  "[--busy SECONDS]");
         return 2;
     } catch (const std::exception& error) {
         PrintLine(stderr, std::string("kandilor-standin-server: ") + error.what());

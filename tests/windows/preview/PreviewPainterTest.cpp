@@ -23,7 +23,7 @@ namespace {
 // A top-down 32-bit bitmap selected into a memory context for its lifetime.
 class TMemoryPicture {
 public:
-    TMemoryPicture(int Width, int Height) : FWidth(Width), FHeight(Height), FDc(nullptr) {
+    TMemoryPicture(int Width, int Height) : FWidth(Width), FHeight(Height), FDc(CreateMemoryDc(nullptr)) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = Width;
@@ -34,7 +34,7 @@ public:
         void* bits = nullptr;
         FBitmap = TBitmap(CreateDIBSection(FDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         FBits = static_cast<const std::uint32_t*>(bits);
-        FSelected.emplace(FDc.Get(), FBitmap.Get());
+        FSelected.emplace(SelectInto(FDc.Get(), FBitmap.Get()));
     }
 
     HDC Dc() const { return FDc.Get(); }
@@ -77,10 +77,10 @@ TEST(PreviewPainter, DrawsTheSampleAtItsProbes) {
 
 // The width of Text in a font of Family at Points, as GDI lays it out at 96 DPI.
 int TextWidth(const std::string& Family, int Points, const std::string& Text) {
-    TMemoryDc dc(nullptr);
+    const TMemoryDc dc = CreateMemoryDc(nullptr);
     const std::wstring family = Utf8ToUtf16(Family);
     const TFont font = CreateFontPixels(family.c_str(), MulDiv(Points, 96, 72), FW_NORMAL);
-    const TSelectedObject selected(dc.Get(), font.Get());
+    const TSelectedObject selected = SelectInto(dc.Get(), font.Get());
     const std::wstring text = Utf8ToUtf16(Text);
     SIZE size{};
     EXPECT_TRUE(GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size));

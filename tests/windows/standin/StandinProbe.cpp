@@ -1,7 +1,9 @@
 // kandilor-standin-probe MODEL: reads the selection of the running
 // CorelDRAW through COM, and the drawing of MODEL through the in-memory
 // stand-in, and says whether both readings agree bit for bit. A Windows
-// program for scripts/with-standin to run against its server.
+// program for scripts/with-standin to run against its server. It reads as
+// the window's worker does, with the busy peer's message filter registered
+// on its apartment.
 //
 // Prints "<document>: <shapes> shapes, <skipped> skipped, same as in memory";
 // exit status 0 when they agree, 1 when they do not, 2 on any error.
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "StandinComSupport.h"
+#include "automation/com/BusyPeerFilter.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComConnector.h"
 #include "corel/CorelSelection.h"
@@ -43,6 +46,7 @@ int wmain(int Count, wchar_t** Values) {
     }
     try {
         TComApartment apartment;
+        const TBusyPeerFilterScope busyPeer(nullptr);
         TComConnector connector;
         const TCorelSelection live = ReadCorelSelection(connector);
         TStandinCorel memory(LoadDrawingModelFile(std::filesystem::path(Values[1])));
