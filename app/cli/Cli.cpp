@@ -503,7 +503,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             WriteOutputFile(PathFromUtf8(*options.PreviewFile),
                             PreviewPlanToSvg(plan, options.PreviewWidth, options.PreviewHeight));
         } catch (const EOutputFileError& error) {
-            WriteCliError(Err, std::string("the preview could not be written: ") + error.what());
+            WriteCliError(Err, std::string("önizleme yazılamadı: ") + error.what());
             code = kCliWriteFailed;
         }
     }

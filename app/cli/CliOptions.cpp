@@ -10,36 +10,35 @@
 namespace kandilor {
 
 const char* const kCliUsage =
-    "Usage: kandilor-cli [OPTIONS] [DRAWING.svg]\n"
-    "Estimates the LEDs and the power supply of a sign, as the Kandilor window does.\n"
-    "Without DRAWING the live CorelDRAW selection is read (Windows only).\n"
+    "Kullanım: kandilor-cli [SEÇENEKLER] [ÇİZİM.svg]\n"
+    "Bir tabelanın LED’lerini ve güç kaynağını Kandilor penceresi gibi hesaplar.\n"
+    "ÇİZİM verilmezse CorelDRAW’daki o anki seçim okunur (yalnız Windows’ta).\n"
     "\n"
-    "  --profile N            LED profile N (0-4), as chosen in the window's list:\n"
-    "                         its mode and pitches; voltage and consumption emptied\n"
-    "  --module-pitch TEXT    --row-pitch TEXT    --voltage TEXT    --watts TEXT\n"
-    "  --reserve TEXT         each TEXT taken exactly as typed into that box\n"
-    "  --decimal-separator S  , or . (default: the user's regional settings)\n"
-    "  --json                 one JSON object instead of text lines\n"
-    "  --letters              also the letter table and the supply plan\n"
-    "  --supplies LIST        supply ratings in watts for the plan, separated by ;\n"
-    "                         (37,5;60) or by commas (60,100,150); refused where an\n"
-    "                         item could be a decimal or a thousands group (37,5 1.000)\n"
-    "                         (default 60,100,150,200,300,350,400)\n"
-    "  --preview FILE.svg     also write the preview as the window paints it\n"
-    "  --preview-size WxH     the preview box in pixels (default 667x317)\n"
-    "  --report FILE.pdf      also write the estimate sheet, one A4 page (or FILE.png)\n"
+    "  --profile N            N numaralı LED profili (0-4), penceredeki listeden\n"
+    "                         seçilmiş gibi: türü ve aralıkları; voltaj ve tüketim boş\n"
+    "  --module-pitch METİN   --row-pitch METİN   --voltage METİN   --watts METİN\n"
+    "  --reserve METİN        her METİN o kutuya yazılmış gibi alınır\n"
+    "  --decimal-separator S  , ya da . (başlangıçta kullanıcının bölge ayarı)\n"
+    "  --json                 metin satırları yerine tek bir JSON nesnesi\n"
+    "  --letters              harf tablosu ve trafo planı da\n"
+    "  --supplies LİSTE       planın trafo güçleri, watt olarak, ; ile ayrılmış\n"
+    "                         (37,5;60) ya da virgülle (60,100,150); bir öğe ondalık\n"
+    "                         ya da binlik grup da olabiliyorsa reddedilir (37,5 1.000)\n"
+    "                         (başlangıçta 60,100,150,200,300,350,400)\n"
+    "  --preview DOSYA.svg    önizlemeyi pencerenin çizdiği gibi dosyaya da yaz\n"
+    "  --preview-size GxY     önizleme kutusu piksel olarak (başlangıçta 667x317)\n"
+    "  --report DOSYA.pdf     tahmin sayfasını da yaz, bir A4 sayfa (ya da DOSYA.png)\n"
     "  --help, --version\n"
     "\n"
-    "An output file replaces a regular file only, never a read-only one; a symbolic\n"
-    "link is written through to its file, a link to nothing is refused. A name\n"
-    "beginning with '-' is written ./-name.\n"
+    "Bir çıktı dosyası yalnız sıradan bir dosyanın yerine yazılır, salt okunur bir\n"
+    "dosyanın asla; sembolik bağlantının gösterdiği dosyaya yazılır, hiçbir yeri\n"
+    "göstermeyen bağlantı reddedilir. '-' ile başlayan bir ad ./-ad diye yazılır.\n"
     "\n"
-    "Exit codes: 0 done; 1 the read failed (the texts show its message); 2 bad usage\n"
-    "(nothing read or written); 3 an output file or standard output could not be\n"
-    "written. Each part of an SVG drawing that was not read is named on standard\n"
-    "error.\n"
+    "Çıkış kodları: 0 tamam; 1 okuma başarısız (mesajı durum satırında); 2 komut yanlış\n"
+    "(hiçbir şey okunmadı ve yazılmadı); 3 bir çıktı dosyası ya da standart çıktı\n"
+    "yazılamadı. SVG çiziminin okunamayan her parçası standart hatada adıyla yazılır.\n"
     "\n"
-    "Profiles:\n";
+    "Profiller:\n";
 
 namespace {
 
@@ -77,7 +76,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
         const std::string& arg = Args[i];
         auto value = [&](std::optional<std::string>& target) {
             if (i + 1 >= Args.size()) {
-                result.Error = arg + " needs a value";
+                result.Error = arg + " bir değer bekliyor";
                 return false;
             }
             if (LooksLikeOption(Args[i + 1])) {
@@ -101,7 +100,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
         };
         if (optionsEnded || arg.size() <= 1 || arg[0] != '-') {
             if (o.Drawing) {
-                result.Error = "only one drawing can be read at a time";
+                result.Error = "bir seferde tek bir çizim okunabilir";
                 return result;
             }
             o.Drawing = arg;
@@ -132,7 +131,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             std::int32_t index = 0;
             if (!ParseInt(*text, index) || !ProfileAt(index)) {
                 result.Error =
-                    "--profile takes a number from 0 to " + std::to_string(kLedProfiles.size() - 1);
+                    "--profile 0 ile " + std::to_string(kLedProfiles.size() - 1) + " arasında bir sayı alır";
                 return result;
             }
             o.Profile = index;
@@ -156,7 +155,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 return result;
             // Anything else would run into the digits: "11800" for 1180,0.
             if (*o.DecimalSeparator != "," && *o.DecimalSeparator != ".") {
-                result.Error = "--decimal-separator takes , or .";
+                result.Error = "--decimal-separator , ya da . alır";
                 return result;
             }
         } else if (arg == "--preview") {
@@ -167,7 +166,7 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             if (!value(text))
                 return result;
             if (!ParseSize(*text, o.PreviewWidth, o.PreviewHeight)) {
-                result.Error = "--preview-size takes WIDTHxHEIGHT in pixels, e.g. 667x317";
+                result.Error = "--preview-size piksel olarak GENİŞLİKxYÜKSEKLİK alır, örneğin 667x317";
                 return result;
             }
         } else if (arg == "--report") {
@@ -175,12 +174,12 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 return result;
             const std::optional<TSheetFormat> format = SheetFormatOf(*o.ReportFile);
             if (!format) {
-                result.Error = "--report takes FILE.pdf or FILE.png";
+                result.Error = "--report DOSYA.pdf ya da DOSYA.png alır";
                 return result;
             }
             o.ReportFormat = *format;
         } else {
-            result.Error = "unknown option " + arg;
+            result.Error = "bilinmeyen seçenek " + arg;
             return result;
         }
     }

@@ -24,19 +24,19 @@ int RefuseOutputs(const TCliOptions& Options, std::ostream& Err) {
         const std::string named = std::string(outputs[i].Option) + ' ' + *outputs[i].Name;
         const std::filesystem::path path = PathFromUtf8(*outputs[i].Name);
         if (outputs[i].Option == "--report" && !SheetRenderingAvailable()) {
-            WriteCliError(Err, "--report is not available in this build: it was built without "
-                               "cairo, which draws the sheet");
+            WriteCliError(Err, "--report bu derlemede yok: tahmin sayfasını çizen cairo "
+                               "olmadan derlendi");
             return kCliUsageError;
         }
         // An output that is the drawing itself would destroy it.
         if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), path)) {
-            WriteCliError(Err, named + " would overwrite the drawing being read");
+            WriteCliError(Err, named + ": okunan çizimin üzerine yazılmaz");
             return kCliUsageError;
         }
         for (std::size_t earlier = 0; earlier < i; ++earlier) {
             if (SameOutput(PathFromUtf8(*outputs[earlier].Name), path)) {
-                WriteCliError(Err, named + " is the " + std::string(outputs[earlier].Option) +
-                                       " file too");
+                WriteCliError(Err, named + ": " + std::string(outputs[earlier].Option) +
+                                       " dosyasıyla aynı");
                 return kCliUsageError;
             }
         }
@@ -54,7 +54,7 @@ int RefuseOutputName(std::string_view Option, const std::string& Name, std::ostr
     case TOutputLookup::TKind::Regular:
         return kCliOk;
     case TOutputLookup::TKind::NotRegular:
-        WriteCliError(Err, named + " is not a regular file and is never replaced");
+        WriteCliError(Err, named + ": sıradan bir dosya değil, üzerine yazılmaz");
         return kCliUsageError;
     case TOutputLookup::TKind::ReadOnly:
     case TOutputLookup::TKind::DanglingLink:

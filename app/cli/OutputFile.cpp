@@ -79,7 +79,7 @@ std::string OutputProblem(const TOutputLookup& Lookup) {
     case TOutputLookup::TKind::Regular:
         return "";
     case TOutputLookup::TKind::NotRegular:
-        return "not a regular file";
+        return "sıradan bir dosya değil";
     case TOutputLookup::TKind::ReadOnly:
         return "salt okunur bir dosya, üzerine yazılmaz" +
                (Lookup.Reason.empty() ? std::string() : " (" + Lookup.Reason + ")");

@@ -38,7 +38,7 @@ std::string LocalDateText() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     if (!local)
-        throw std::runtime_error("the local date is not known");
+        throw std::runtime_error("bugünün tarihi bilinmiyor");
     return DateText(local->tm_mday, local->tm_mon + 1, local->tm_year + 1900);
 }
 
@@ -109,7 +109,7 @@ int WriteReportFile(const TCliOptions& Options, const TCliPlatform& Platform,
     } catch (const std::exception& error) {
         // The sheet's drawing failing (out of memory) is a failed output as
         // much as the disk refusing it.
-        WriteCliError(Err, std::string("the estimate sheet could not be written: ") + error.what());
+        WriteCliError(Err, std::string("tahmin sayfası yazılamadı: ") + error.what());
         return kCliWriteFailed;
     }
     return kCliOk;

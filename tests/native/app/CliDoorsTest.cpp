@@ -63,7 +63,7 @@ TEST_F(CliDoors, PreviewThatIsTheDrawingIsRefusedBeforeAnythingHappens) {
         const TRun run = test::RunCliWith({FDrawing.string(), "--preview", preview.string()});
         EXPECT_EQ(run.Code, kCliUsageError) << preview;
         EXPECT_EQ(run.Out, "") << "nothing is read: " << preview;
-        EXPECT_NE(run.Err.find("would overwrite the drawing"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(": okunan çizimin üzerine yazılmaz"), std::string::npos) << run.Err;
         EXPECT_EQ(Contents(FDrawing), FOriginal) << preview;
     }
     // The same drawing reached through a link as the drawing argument.
@@ -114,7 +114,7 @@ TEST_F(CliDoors, FailedWriteHasItsOwnExitCode) {
     const fs::path target = FFolder / "no-such-folder" / "p.svg";
     const TRun run = test::RunCliWith({FDrawing.string(), "--preview", target.string()});
     EXPECT_EQ(run.Code, kCliWriteFailed);
-    EXPECT_NE(run.Err.find("the preview could not be written: "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("önizleme yazılamadı: "), std::string::npos) << run.Err;
     // The estimate itself was made and printed.
     EXPECT_NE(run.Out.find("victim.svg"), std::string::npos);
     ExpectFolderHolds({"victim.svg"});
@@ -130,7 +130,7 @@ TEST_F(CliDoors, OutputsThatAreNotRegularFilesAreNeverReplaced) {
         const TRun run = test::RunCliWith({FDrawing.string(), "--preview", target.string()});
         EXPECT_EQ(run.Code, kCliUsageError) << target;
         EXPECT_EQ(run.Out, "") << target;
-        EXPECT_NE(run.Err.find("is not a regular file"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(": sıradan bir dosya değil"), std::string::npos) << run.Err;
     }
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -163,17 +163,17 @@ TEST_F(CliDoors, FileNamesWithControlCharactersStayOnOneLine) {
     } const cases[] = {
         {{tabela, "--preview", f + "/" + odd + "/yok/p.svg"},
          kCliWriteFailed,
-         "kandilor-cli: the preview could not be written: " + f + "/" + shown +
+         "kandilor-cli: önizleme yazılamadı: " + f + "/" + shown +
              "/yok/p.svg: No such file or directory"},
         {{tabela, "--preview", f + "/" + odd},
          kCliUsageError,
-         "kandilor-cli: --preview " + f + "/" + shown + " is not a regular file and is never replaced"},
+         "kandilor-cli: --preview " + f + "/" + shown + ": sıradan bir dosya değil, üzerine yazılmaz"},
         {{FDrawing.string(), "--preview", f + "/" + odd + ".svg"},
          kCliUsageError,
-         "kandilor-cli: --preview " + f + "/" + shown + ".svg would overwrite the drawing being read"},
+         "kandilor-cli: --preview " + f + "/" + shown + ".svg: okunan çizimin üzerine yazılmaz"},
         {{tabela, "--" + odd},
          kCliUsageError,
-         "kandilor-cli: unknown option --" + shown},
+         "kandilor-cli: bilinmeyen seçenek --" + shown},
     };
     for (const TCase& c : cases) {
         const TRun run = test::RunCliWith(c.Args);

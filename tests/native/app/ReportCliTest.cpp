@@ -177,7 +177,7 @@ TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
         RunCliWith(With(kDemoRun, {"--report", (FFolder / "yok" / "tahmin.pdf").string()}));
     EXPECT_EQ(unwritable.Code, kCliWriteFailed);
     EXPECT_NE(unwritable.Out.find("Yerleşim önizlemesi\n"), std::string::npos);
-    EXPECT_NE(unwritable.Err.find("the estimate sheet could not be written"), std::string::npos)
+    EXPECT_NE(unwritable.Err.find("tahmin sayfası yazılamadı"), std::string::npos)
         << unwritable.Err;
 
     // A preview the disk refuses leaves the sheet written, not stale.
@@ -185,7 +185,7 @@ TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
     const test::TCliRun previewFailed = RunCliWith(With(
         kDemoRun, {"--preview", (FFolder / "yok" / "p.svg").string(), "--report", report.string()}));
     EXPECT_EQ(previewFailed.Code, kCliWriteFailed);
-    EXPECT_NE(previewFailed.Err.find("the preview could not be written"), std::string::npos);
+    EXPECT_NE(previewFailed.Err.find("önizleme yazılamadı"), std::string::npos);
     EXPECT_EQ(test::ReadBytes(report).rfind("%PDF", 0), 0u);
 }
 
