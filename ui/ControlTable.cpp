@@ -225,8 +225,9 @@ std::vector<TControlSpec> BuildControls() {
     TControlSpec notes =
         FixedLabel("NotesLabel", "SettingsPanel", {18, 492, 253, 75}, "", kNotesFont, kWhite);
     notes.Anchors = {true, true, false, true};
+    // Every note wraps onto lines of its own: an ellipsis would make the
+    // label one line and hide every note after the first.
     notes.WordWrap = true;
-    notes.EndEllipsis = true;
     c.push_back(notes);
     return c;
 }

@@ -182,6 +182,12 @@ TEST(ControlTable, FontsColoursAndTexts) {
     EXPECT_TRUE(selection->EndEllipsis);
     EXPECT_FALSE(selection->AutoSize);
 
+    // The notes wrap; an ellipsis would cut them to one line.
+    const TControlSpec* notes = FindControl("NotesLabel");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->WordWrap);
+    EXPECT_FALSE(notes->EndEllipsis);
+
     const TControlSpec* status = FindControl("StatusLabel");
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->WordWrap);
