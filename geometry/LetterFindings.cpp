@@ -258,7 +258,10 @@ struct TCellKey {
 
 struct TCellHash {
     std::size_t operator()(const TCellKey& key) const {
-        return std::hash<std::int64_t>()(key.X * 0x9E3779B97F4A7C15LL ^ key.Y);
+        // Unsigned: the mixing multiplication wraps by design.
+        const auto x = static_cast<std::uint64_t>(key.X);
+        const auto y = static_cast<std::uint64_t>(key.Y);
+        return std::hash<std::uint64_t>()(x * 0x9E3779B97F4A7C15ULL ^ y);
     }
 };
 
