@@ -29,6 +29,20 @@ std::string List(const std::vector<std::string>& items, std::string_view separat
     return text;
 }
 
+// "a; b; c" with at most kMaxNamedInNote of them, then how many more Units.
+std::string SemicolonList(const std::vector<std::string>& items, std::string_view separator,
+                          std::string_view unit) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < kMaxNamedInNote; ++i)
+        text += (i == 0 ? "" : "; ") + items[i];
+    if (items.size() > kMaxNamedInNote)
+        text += "; … ve " +
+                FormatGroupedInteger(static_cast<std::int64_t>(items.size() - kMaxNamedInNote),
+                                     separator) +
+                " " + std::string(unit) + " daha";
+    return text;
+}
+
 // Item numbers, runs of three or more consecutive ones as "8–17".
 std::vector<std::string> Numbers(const std::vector<std::size_t>& items) {
     std::vector<std::string> texts;
@@ -45,6 +59,23 @@ std::vector<std::string> Numbers(const std::vector<std::size_t>& items) {
         i = end;
     }
     return texts;
+}
+
+// Pairs sorted by their Key, one group per key: "1 ile 8–17, 19".
+template <class TPair, class TKeyOf, class TValueOf>
+std::vector<std::string> Grouped(const std::vector<TPair>& pairs, TKeyOf keyOf, TValueOf valueOf,
+                                 std::string_view joiner, std::string_view separator) {
+    std::vector<std::string> groups;
+    for (std::size_t i = 0; i < pairs.size();) {
+        std::vector<std::size_t> values;
+        std::size_t end = i;
+        for (; end < pairs.size() && keyOf(pairs[end]) == keyOf(pairs[i]); ++end)
+            values.push_back(valueOf(pairs[end]));
+        groups.push_back(Number(keyOf(pairs[i])) + std::string(joiner) +
+                         List(Numbers(values), separator));
+        i = end;
+    }
+    return groups;
 }
 
 std::string Size(const TBoundsMm& box, std::string_view separator) {
@@ -92,55 +123,24 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
         if (!holes.empty())
             notes.push_back("İç boşluğu iki kez çizilmiş harf: " + List(Numbers(holes), sep) +
                             ". Boşluğa da LED yerleşti; fazla kopyayı CorelDRAW’da silin.");
-        if (!f.Overlaps.empty()) {
-            // Grouped by the first letter: "1 ile 8–17, 19; 4 ile 5".
-            std::vector<std::string> groups;
-            for (std::size_t i = 0; i < f.Overlaps.size();) {
-                std::vector<std::size_t> others;
-                std::size_t end = i;
-                for (; end < f.Overlaps.size() && f.Overlaps[end].First == f.Overlaps[i].First;
-                     ++end)
-                    others.push_back(f.Overlaps[end].Second);
-                groups.push_back(Number(f.Overlaps[i].First) + " ile " +
-                                 List(Numbers(others), sep));
-                i = end;
-            }
-            std::string listed;
-            for (std::size_t g = 0; g < groups.size() && g < kMaxNamedInNote; ++g)
-                listed += (g == 0 ? "" : "; ") + groups[g];
-            if (groups.size() > kMaxNamedInNote)
-                listed += "; … ve " +
-                          FormatGroupedInteger(
-                              static_cast<std::int64_t>(groups.size() - kMaxNamedInNote), sep) +
-                          " harf daha";
-            notes.push_back("Üst üste binen harfler: " + listed +
-                            ". Ortak kısım iki kez sayıldı; harfleri CorelDRAW’da Kaynak (Weld) "
-                            "ile birleştirin.");
-        }
-        if (!f.Nested.empty()) {
-            // Grouped by the outer letter: "1 içinde 2, 3; 4 içinde 5".
-            std::vector<std::string> groups;
-            for (std::size_t i = 0; i < f.Nested.size();) {
-                std::vector<std::size_t> inner;
-                std::size_t end = i;
-                for (; end < f.Nested.size() && f.Nested[end].Outer == f.Nested[i].Outer; ++end)
-                    inner.push_back(f.Nested[end].Inner);
-                groups.push_back(Number(f.Nested[i].Outer) + " içinde " +
-                                 List(Numbers(inner), sep));
-                i = end;
-            }
-            std::string listed;
-            for (std::size_t g = 0; g < groups.size() && g < kMaxNamedInNote; ++g)
-                listed += (g == 0 ? "" : "; ") + groups[g];
-            if (groups.size() > kMaxNamedInNote)
-                listed += "; … ve " +
-                          FormatGroupedInteger(
-                              static_cast<std::int64_t>(groups.size() - kMaxNamedInNote), sep) +
-                          " harf daha";
-            notes.push_back("İç içe harfler: " + listed +
-                            ". İkisi de dolduruldu; içteki bir iç boşluksa harfleri CorelDRAW’da "
-                            "Birleştir (Combine) ile tek nesne yapın, değilse fazlasını silin.");
-        }
+        if (!f.Overlaps.empty())
+            notes.push_back(
+                "Üst üste binen harfler: " +
+                SemicolonList(Grouped(
+                                  f.Overlaps, [](const TLetterOverlap& o) { return o.First; },
+                                  [](const TLetterOverlap& o) { return o.Second; }, " ile ", sep),
+                              sep, "harf") +
+                ". Ortak kısım iki kez sayıldı; harfleri CorelDRAW’da Kaynak (Weld) ile "
+                "birleştirin.");
+        if (!f.Nested.empty())
+            notes.push_back(
+                "İç içe harfler: " +
+                SemicolonList(Grouped(
+                                  f.Nested, [](const TNestedLetter& n) { return n.Outer; },
+                                  [](const TNestedLetter& n) { return n.Inner; }, " içinde ", sep),
+                              sep, "harf") +
+                ". İkisi de dolduruldu; içteki bir iç boşluksa harfleri CorelDRAW’da Birleştir "
+                "(Combine) ile tek nesne yapın, değilse fazlasını silin.");
         if (!f.Hairlines.empty()) {
             std::vector<std::string> thin;
             for (std::size_t l : f.Hairlines)
@@ -179,18 +179,8 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
             entry->second.push_back(Place(ignored.Element, ignored.Id, ignored.Line));
         }
         std::vector<std::string> features;
-        for (const std::string& feature : kinds) {
-            std::string listed;
-            const std::vector<std::string>& at = places[feature];
-            for (std::size_t i = 0; i < at.size() && i < kMaxNamedInNote; ++i)
-                listed += (i == 0 ? "" : "; ") + at[i];
-            if (at.size() > kMaxNamedInNote)
-                listed += "; … ve " +
-                          FormatGroupedInteger(static_cast<std::int64_t>(at.size() - kMaxNamedInNote),
-                                               sep) +
-                          " yer daha";
-            features.push_back(feature + " (" + listed + ")");
-        }
+        for (const std::string& feature : kinds)
+            features.push_back(feature + " (" + SemicolonList(places[feature], sep, "yer") + ")");
         notes.push_back("Yok sayılan çizim özelliği: " + List(features, sep) +
                         ". Bu kısımlar o özellik olmadan ölçüldü; CorelDRAW’daki çizim farklı "
                         "olabilir.");

@@ -219,6 +219,17 @@ void WriteFindings(TJsonWriter& j, const TLetterFindings& f) {
     j.EndObject();
 }
 
+// Where in the drawing file something was found.
+void WritePlace(TJsonWriter& j, const std::string& Element, const std::string& Id,
+                std::size_t Line) {
+    j.Key("element");
+    j.String(Element);
+    j.Key("id");
+    j.String(Id);
+    j.Key("line");
+    j.Integer(static_cast<std::int64_t>(Line));
+}
+
 void WriteFontSubstitutions(TJsonWriter& j, const std::vector<TFontSubstitution>& fonts) {
     j.Key("fontSubstitutions");
     j.BeginArray();
@@ -228,12 +239,7 @@ void WriteFontSubstitutions(TJsonWriter& j, const std::vector<TFontSubstitution>
         j.String(font.Requested);
         j.Key("used");
         j.String(font.Used);
-        j.Key("element");
-        j.String(font.Element);
-        j.Key("id");
-        j.String(font.Id);
-        j.Key("line");
-        j.Integer(static_cast<std::int64_t>(font.Line));
+        WritePlace(j, font.Element, font.Id, font.Line);
         j.EndObject();
     }
     j.EndArray();
@@ -246,12 +252,7 @@ void WriteIgnoredFeatures(TJsonWriter& j, const std::vector<TIgnoredFeature>& ig
         j.BeginObject();
         j.Key("feature");
         j.String(feature.Feature);
-        j.Key("element");
-        j.String(feature.Element);
-        j.Key("id");
-        j.String(feature.Id);
-        j.Key("line");
-        j.Integer(static_cast<std::int64_t>(feature.Line));
+        WritePlace(j, feature.Element, feature.Id, feature.Line);
         j.EndObject();
     }
     j.EndArray();
@@ -320,12 +321,7 @@ std::string ToJson(const TRecalcResult& r, TLedMode mode, const TCorelSelection&
     j.BeginArray();
     for (const TSkippedPart& part : skippedParts) {
         j.BeginObject();
-        j.Key("element");
-        j.String(part.Element);
-        j.Key("id");
-        j.String(part.Id);
-        j.Key("line");
-        j.Integer(static_cast<std::int64_t>(part.Line));
+        WritePlace(j, part.Element, part.Id, part.Line);
         j.Key("reason");
         j.String(part.Reason);
         j.Key("counted");

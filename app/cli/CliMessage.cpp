@@ -35,12 +35,12 @@ std::string TerminalText(std::string_view Text) {
         // the terminal shows after them: a name could print backwards. Line
         // and paragraph separators break one message into two lines in a
         // log, and characters without width make two names look alike.
-        const std::u32string_view bidi = U"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E"
+        const std::u32string_view unseen = U"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E"
                                          U"\u2066\u2067\u2068\u2069"
                                          U"\u2028\u2029"
                                          U"\u00AD\u180E\u200B\u2060\uFEFF";
         const char32_t code = length >= 2 ? Utf8CodePoint(Text.substr(i, length)) : 0;
-        if (length >= 2 && bidi.find(code) != std::u32string_view::npos) {
+        if (length >= 2 && unseen.find(code) != std::u32string_view::npos) {
             static constexpr char kHex[] = "0123456789abcdef";
             safe += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4)

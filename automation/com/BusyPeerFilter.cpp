@@ -7,29 +7,6 @@
 
 namespace kandilor {
 
-HRESULT STDMETHODCALLTYPE TBusyPeerFilter::QueryInterface(REFIID Iid, void** Object) {
-    if (Object == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(Iid, IID_IUnknown) || IsEqualIID(Iid, IID_IMessageFilter)) {
-        *Object = static_cast<IMessageFilter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TBusyPeerFilter::AddRef() {
-    return ++FReferences;
-}
-
-ULONG STDMETHODCALLTYPE TBusyPeerFilter::Release() {
-    const ULONG left = --FReferences;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 // The reader's apartment serves no objects of its own; whatever reaches it
 // is taken as it comes.
 DWORD STDMETHODCALLTYPE TBusyPeerFilter::HandleInComingCall(DWORD, HTASK, DWORD,

@@ -13,8 +13,9 @@
 
 #include <objidl.h>
 
-#include <atomic>
 #include <cstdint>
+
+#include "automation/com/MessageFilterObject.h"
 
 namespace kandilor {
 
@@ -29,17 +30,11 @@ protected:
     ~IBusyPeerObserver() = default;
 };
 
-class TBusyPeerFilter final : public IMessageFilter {
+class TBusyPeerFilter final : public TMessageFilterObject {
 public:
     // Observer may be null; it must outlive every call made while the
     // filter is registered.
     explicit TBusyPeerFilter(IBusyPeerObserver* Observer) noexcept : FObserver(Observer) {}
-    TBusyPeerFilter(const TBusyPeerFilter&) = delete;
-    TBusyPeerFilter& operator=(const TBusyPeerFilter&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD CallType, HTASK Caller, DWORD TickCount,
                                                LPINTERFACEINFO Info) override;
@@ -49,9 +44,8 @@ public:
                                            DWORD PendingType) override;
 
 private:
-    ~TBusyPeerFilter() = default;
+    ~TBusyPeerFilter() override = default;
 
-    std::atomic<ULONG> FReferences{1};
     IBusyPeerObserver* FObserver;
 };
 

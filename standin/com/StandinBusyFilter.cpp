@@ -5,29 +5,6 @@ namespace kandilor {
 TStandinBusyFilter::TStandinBusyFilter(std::uint32_t BusyMs) noexcept
     : FBusyUntil(GetTickCount64() + BusyMs) {}
 
-HRESULT STDMETHODCALLTYPE TStandinBusyFilter::QueryInterface(REFIID Iid, void** Object) {
-    if (Object == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(Iid, IID_IUnknown) || IsEqualIID(Iid, IID_IMessageFilter)) {
-        *Object = static_cast<IMessageFilter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TStandinBusyFilter::AddRef() {
-    return ++FReferences;
-}
-
-ULONG STDMETHODCALLTYPE TStandinBusyFilter::Release() {
-    const ULONG left = --FReferences;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 DWORD STDMETHODCALLTYPE TStandinBusyFilter::HandleInComingCall(DWORD, HTASK, DWORD,
                                                                LPINTERFACEINFO) {
     if (GetTickCount64() < FBusyUntil) {

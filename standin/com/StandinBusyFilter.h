@@ -12,17 +12,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "automation/com/MessageFilterObject.h"
+
 namespace kandilor {
 
-class TStandinBusyFilter final : public IMessageFilter {
+class TStandinBusyFilter final : public TMessageFilterObject {
 public:
     explicit TStandinBusyFilter(std::uint32_t BusyMs) noexcept;
-    TStandinBusyFilter(const TStandinBusyFilter&) = delete;
-    TStandinBusyFilter& operator=(const TStandinBusyFilter&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD CallType, HTASK Caller, DWORD TickCount,
                                                LPINTERFACEINFO Info) override;
@@ -35,9 +31,8 @@ public:
     std::uint64_t TurnedAway() const noexcept { return FTurnedAway.load(); }
 
 private:
-    ~TStandinBusyFilter() = default;
+    ~TStandinBusyFilter() override = default;
 
-    std::atomic<ULONG> FReferences{1};
     ULONGLONG FBusyUntil;
     std::atomic<std::uint64_t> FTurnedAway{0};
 };

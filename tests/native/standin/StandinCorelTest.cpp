@@ -7,36 +7,13 @@
 #include "automation/MemberAccess.h"
 #include "standin/StandinCorel.h"
 #include "svg/DrawingBuilder.h"
+#include "tests/native/support/DrawingFixtures.h"
 
 namespace kandilor {
 namespace {
 
-TDrawingCurve Square(double Size) {
-    return TDrawingPathBuilder()
-        .MoveTo(0, 0)
-        .LineTo(Size, 0)
-        .LineTo(Size, Size)
-        .LineTo(0, Size)
-        .Close()
-        .Build();
-}
-
-TDrawingModel TextModel() {
-    TDrawingShape copy = DrawingTextCopy("Kopya", 80, 50, 20, Square(10));
-    return DrawingModel(DrawingDocument(
-        "Tabela.cdr", kDrawingUnitMillimetre,
-        {DrawingCurveShape("A", Square(5)),
-         DrawingTextShape("Yazı", 40, 3, 4, DrawingConversion(kDrawingUnitPoint, copy))}));
-}
-
-THResult AutomationCode(const std::function<void()>& Call) {
-    try {
-        Call();
-    } catch (const EAutomationError& error) {
-        return error.Code();
-    }
-    return 0;
-}
+using test::AutomationCode;
+using test::TextModel;
 
 TEST(StandinCorelTest, AnswersTheApplicationAndItsDocument) {
     TStandinCorel corel(TextModel());
