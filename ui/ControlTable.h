@@ -112,11 +112,27 @@ struct TWindowSpec {
 const TWindowSpec& CalculatorWindow();
 
 // The preview's context menu, opened by a right-click on the preview or by
-// the keyboard's menu key: its one item copies the estimate for a
+// the keyboard's menu key: its first item copies the estimate for a
 // spreadsheet. The failure message is followed directly by the system's own
 // words.
 inline constexpr const char* kCopyEstimateMenuText = "Tahmini kopyala";
 inline constexpr const char* kCopyEstimateFailedMessage = "Tahmin panoya kopyalanamadı. ";
+
+// The menu's second item, also Ctrl+P anywhere in the window: the estimate
+// sheet for the customer, printed on a printer the system's dialog offers.
+// The failure message is followed directly by the system's own words.
+inline constexpr const char* kPrintSheetMenuText = "Tahmin sayfasını yazdır…";
+inline constexpr const char* kPrintSheetFailedMessage = "Tahmin sayfası yazdırılamadı: ";
+
+// The small dialog asking, before every print, for the sheet's optional
+// heading: the shop's name, the customer's and the job's. Nothing of it is
+// kept; it opens empty each time.
+inline constexpr const char* kSheetHeadingTitle = "Tahmin sayfası";
+inline constexpr const char* kSheetHeadingFirmLabel = "Firma";
+inline constexpr const char* kSheetHeadingCustomerLabel = "Müşteri";
+inline constexpr const char* kSheetHeadingJobLabel = "İş";
+inline constexpr const char* kSheetHeadingPrintButton = "Yazdır…";
+inline constexpr const char* kSheetHeadingCancelButton = "Vazgeç";
 
 // Every control, parents before their children.
 const std::vector<TControlSpec>& CalculatorControls();

@@ -3,17 +3,21 @@
 #include <windowsx.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "estimate/DrawingNotes.h"
 #include "estimate/Estimate.h"
+#include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
 #include "estimate/SupplyPlan.h"
 #include "preview/PreviewPlan.h"
+#include "preview/SheetContent.h"
 #include "preview/win32/PreviewPainter.h"
 #include "ui/ControlTable.h"
 #include "ui/ReadProgressTexts.h"
 #include "ui/win32/Clipboard.h"
 #include "ui/win32/Resources.h"
+#include "ui/win32/SheetHeadingDialog.h"
 #include "ui/win32/WindowText.h"
 #include "win32/RegionalSettings.h"
 #include "win32/Utf16.h"
@@ -28,9 +32,14 @@ constexpr const wchar_t* kFormClass = L"TCalculatorForm";
 // What the summary line says while a read is under way.
 constexpr const char* kReadingText = "CorelDRAW seçimi okunuyor…";
 
-// The preview menu's item; the menu hands it back rather than posting it
-// (0 means nothing was chosen).
+// The preview menu's items; the menu hands them back rather than posting
+// them (0 means nothing was chosen).
 constexpr UINT_PTR kCopyEstimateCommand = 1;
+constexpr UINT_PTR kPrintSheetCommand = 2;
+
+// Why a sheet asked for cannot be printed when a recalculation failed
+// while its dialogs were open (the failure itself has been shown).
+constexpr const char* kNoRecalculationText = "Son hesaplama tamamlanamadı.";
 
 void RegisterFormClass() {
     WNDCLASSEXW windowClass{};
@@ -52,6 +61,8 @@ TCalculatorForm::TCalculatorForm(TCalculatorFormOptions Options)
             [this](HDC Canvas, int Width, int Height) { PaintDrawing(Canvas, Width, Height); }) {
     if (!FOptions.DecimalSeparator)
         FOptions.DecimalSeparator = &UserDecimalSeparator;
+    if (!FOptions.ChoosePrinter)
+        FOptions.ChoosePrinter = &ChoosePrinter;
     RegisterFormClass();
     const TWindowSpec& window = CalculatorWindow();
     const std::wstring caption = Utf8ToUtf16(window.Caption);
@@ -103,7 +114,24 @@ bool TCalculatorForm::PreTranslateMessage(MSG& Message) {
                          MAKELPARAM(-1, -1));
         return true;
     }
+    if (IsPrintKey(Message)) {
+        // The key goes to no control: an edit box would take Ctrl+P as a
+        // character.
+        RunGuarded(FHandle, [this] { PrintEstimateSheet(); });
+        return true;
+    }
     return IsDialogMessageW(FHandle, &Message);
+}
+
+// Ctrl+P, as the system's programs print, from whichever control of the
+// window has the focus, the edit boxes included; with Shift or Alt it is
+// some other key.
+bool TCalculatorForm::IsPrintKey(const MSG& Message) const noexcept {
+    if (Message.message != WM_KEYDOWN || Message.wParam != 'P')
+        return false;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    return Message.hwnd == FHandle || IsChild(FHandle, Message.hwnd);
 }
 
 // The menu key and Shift+F10 ask for a context menu. Not every platform's
@@ -276,6 +304,8 @@ void TCalculatorForm::Recalculate() {
     FResult = TRecalcResult{};
     InvalidateRect(Control("DrawingPreview"), nullptr, FALSE);
 
+    const auto profile =
+        static_cast<int>(SendMessageW(Control("ProfileCombo"), CB_GETCURSEL, 0, 0));
     TRecalcInputs inputs(FMode, FSelection);
     inputs.ModulePitchText = ControlText(Control("ModulePitchEdit"));
     inputs.RowPitchText = ControlText(Control("RowPitchEdit"));
@@ -291,6 +321,7 @@ void TCalculatorForm::Recalculate() {
     const auto writeResult = [&] {
         FResult = std::move(result);
         FInputs.emplace(inputs);
+        FProfile = profile;
         bool resized = SetLabelText(Control("PreviewTitleLabel"), FResult.PreviewTitle);
         SetLabelText(Control("SelectionLabel"), FResult.SelectionText);
         resized = SetLabelText(Control("QuantityLabel"), FResult.QuantityText) || resized;
@@ -391,16 +422,25 @@ bool TCalculatorForm::OpenPreviewMenu(HWND Source, LPARAM Where) {
     const TMenu menu(CreatePopupMenu());
     if (!menu)
         RaiseLastWin32Error();
-    const std::wstring text = Utf8ToUtf16(kCopyEstimateMenuText);
-    // Only a failed recalculation leaves nothing to copy.
+    // Only a failed recalculation leaves nothing to copy or print; a sheet
+    // without letters still shows the inputs and says why it has none.
     const UINT state = FInputs ? MF_ENABLED : MF_GRAYED;
-    if (!AppendMenuW(menu.Get(), MF_STRING | state, kCopyEstimateCommand, text.c_str()))
-        RaiseLastWin32Error();
+    const std::pair<UINT_PTR, const char*> items[] = {
+        {kCopyEstimateCommand, kCopyEstimateMenuText},
+        {kPrintSheetCommand, kPrintSheetMenuText},
+    };
+    for (const auto& [command, caption] : items) {
+        const std::wstring text = Utf8ToUtf16(caption);
+        if (!AppendMenuW(menu.Get(), MF_STRING | state, command, text.c_str()))
+            RaiseLastWin32Error();
+    }
     const BOOL chosen =
         TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
                        at.x, at.y, 0, FHandle, nullptr);
     if (static_cast<UINT_PTR>(chosen) == kCopyEstimateCommand)
         RunGuarded(FHandle, [this] { CopyEstimate(); });
+    else if (static_cast<UINT_PTR>(chosen) == kPrintSheetCommand)
+        RunGuarded(FHandle, [this] { PrintEstimateSheet(); });
     return true;
 }
 
@@ -420,6 +460,53 @@ void TCalculatorForm::CopyEstimate() {
     } catch (const EWin32Error& error) {
         throw EWin32Error(error.Code(), kCopyEstimateFailedMessage + std::string(error.what()));
     }
+}
+
+// The sheet of the last recalculation for the customer: the heading asked
+// for first, then the printer; either closed without an answer prints
+// nothing. Every failure on the way is told in the window's error box
+// after the same lead-in.
+void TCalculatorForm::PrintEstimateSheet() {
+    // Nothing to print; the menu's item is greyed then, and Ctrl+P does
+    // nothing either.
+    if (!FInputs)
+        return;
+    try {
+        const std::optional<TSheetHeading> heading = AskSheetHeading(FHandle);
+        if (!heading)
+            return;
+        // The sheet is what the window shows now: a read may have ended
+        // while the dialog was open.
+        if (!FInputs)
+            throw std::runtime_error(kNoRecalculationText);
+        const TSheetContent content = SheetContentNow(*heading);
+        const std::optional<TPrinterDc> printer = FOptions.ChoosePrinter(FHandle);
+        if (!printer)
+            return;
+        PrintSheet(printer->Get(), content);
+    } catch (const EWin32Error& error) {
+        throw EWin32Error(error.Code(), kPrintSheetFailedMessage + std::string(error.what()));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(kPrintSheetFailedMessage + std::string(error.what()));
+    }
+}
+
+// The sheet's content from the last recalculation, as the copied estimate
+// is made, dated today by the local clock.
+TSheetContent TCalculatorForm::SheetContentNow(const TSheetHeading& Heading) const {
+    TInputTexts texts;
+    texts.Profile = FProfile;
+    texts.ModulePitch = FInputs->ModulePitchText;
+    texts.RowPitch = FInputs->RowPitchText;
+    texts.Voltage = FInputs->VoltageText;
+    texts.Watts = FInputs->WattsText;
+    texts.Reserve = FInputs->ReserveText;
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    return SheetContentOf(FSelection, texts, FResult,
+                          BuildEstimate(*FInputs, FResult, kDefaultSupplyRatings),
+                          FInputs->DecimalSeparator, DateText(today.wDay, today.wMonth, today.wYear),
+                          Heading);
 }
 
 void TCalculatorForm::PaintDrawing(HDC Canvas, int Width, int Height) {

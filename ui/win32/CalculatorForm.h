@@ -21,6 +21,7 @@
 #include "ui/win32/BaseWindow.h"
 #include "ui/win32/ControlHost.h"
 #include "ui/win32/SelectionReader.h"
+#include "ui/win32/SheetPrinting.h"
 #include "ui/win32/Thread.h"
 
 namespace kandilor {
@@ -32,6 +33,10 @@ struct TCalculatorFormOptions {
     // The decimal separator of the numbers shown, asked for at every
     // recalculation. Empty: the user's regional setting.
     std::function<std::string()> DecimalSeparator;
+    // Asks which printer the estimate sheet goes to, in a dialog owned by
+    // the window: the printer's context, or nothing when the user
+    // cancelled. Empty: the system's print dialog (ChoosePrinter).
+    std::function<std::optional<TPrinterDc>(HWND Owner)> ChoosePrinter;
 };
 
 class TCalculatorForm : public TBaseWindow<TCalculatorForm> {
@@ -49,7 +54,8 @@ public:
     // The keyboard's dialog navigation for a message taken from the queue:
     // Tab and Shift+Tab walk the focus order, Enter presses the read button
     // when it is enabled, the menu key and Shift+F10 open the preview's
-    // menu. True when the message was used.
+    // menu, Ctrl+P prints the estimate sheet from any control. True when
+    // the message was used.
     bool PreTranslateMessage(MSG& Message);
 
     // The controls, by the names the control table gives them.
@@ -84,8 +90,11 @@ private:
     static constexpr UINT kReadReportMessage = WM_APP + 1;
     void ShowReadError(const std::string& Message);
     bool IsContextMenuKey(const MSG& Message) const noexcept;
+    bool IsPrintKey(const MSG& Message) const noexcept;
     bool OpenPreviewMenu(HWND Source, LPARAM Where);
     void CopyEstimate();
+    void PrintEstimateSheet();
+    TSheetContent SheetContentNow(const TSheetHeading& Heading) const;
 
     HWND Control(std::string_view Name) const { return FHost.Control(Name); }
     // Writes a label's text when it differs; true when it did.
@@ -104,6 +113,8 @@ private:
     // copies. No inputs while a recalculation is gathering them.
     std::optional<TRecalcInputs> FInputs;
     TRecalcResult FResult;
+    // The LED-type list's index that recalculation read, for the sheet.
+    int FProfile = 0;
     bool FUpdating = false;
     // The running worker, which frees itself; null when no read is under way.
     TThread* FReader = nullptr;
