@@ -269,16 +269,13 @@ public:
         if (FDocument.Preview.empty() || planWidth <= 0 || planHeight <= 0 || !(Op.Width > 0) ||
             !(Op.Height > 0))
             return;
-        // The same scale both ways; a box of another shape has the plan
-        // centred in it.
+        // The same scale both ways, from the box's top-left corner.
         const double scale = std::min(Op.Width / planWidth, Op.Height / planHeight);
-        const double left = Op.Left + (Op.Width - planWidth * scale) / 2;
-        const double top = Op.Top + (Op.Height - planHeight * scale) / 2;
         const std::optional<RECT> box = DeviceRect(Op.Left, Op.Top, Op.Width, Op.Height);
         // Device pixels per half pixel of the plan.
         const double pixels = scale * FPixelsPerPoint / 2;
-        const double dx = FOriginX + left * FPixelsPerPoint;
-        const double dy = FOriginY + top * FPixelsPerPoint;
+        const double dx = FOriginX + Op.Left * FPixelsPerPoint;
+        const double dy = FOriginY + Op.Top * FPixelsPerPoint;
         if (!box || !std::isfinite(pixels) || std::abs(dx) > kDeviceLimit ||
             std::abs(dy) > kDeviceLimit || !std::isfinite(dx) || !std::isfinite(dy))
             return;
