@@ -3,13 +3,8 @@
 // decoder, and COM on the calling thread left as it was found.
 #include <windows.h>
 
-#include <objbase.h>
-#include <wincodec.h>
-#include <wrl/client.h>
-
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,11 +15,10 @@
 #include "preview/SheetFiles.h"
 #include "preview/win32/PngWic.h"
 #include "tests/windows/preview/PngChunks.h"
+#include "tests/windows/preview/WicDecode.h"
 
 namespace kandilor {
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 // A picture whose every pixel differs from its neighbours in each channel
 // in its own way, so that swapped channels, flipped rows or a lost stride
@@ -48,67 +42,9 @@ struct TPattern {
     }
 };
 
-// The PNG file read back by WIC's decoder, as rows of blue, green, red.
-struct TDecoded {
-    UINT Width = 0;
-    UINT Height = 0;
-    double DpiX = 0;
-    double DpiY = 0;
-    std::vector<std::uint8_t> Pixels; // 3 * Width bytes a row
-};
-
-void ExpectOk(HRESULT Result, const char* What) {
-    ASSERT_TRUE(SUCCEEDED(Result))
-        << What << std::hex << ": " << static_cast<unsigned long>(Result);
-}
-
-void Decode(const std::string& Png, TDecoded& Decoded) {
-    ComPtr<IWICImagingFactory> factory;
-    ExpectOk(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&factory)),
-             "factory");
-    ComPtr<IStream> stream;
-    ExpectOk(CreateStreamOnHGlobal(nullptr, TRUE, &stream), "stream");
-    ULONG written = 0;
-    ExpectOk(stream->Write(Png.data(), static_cast<ULONG>(Png.size()), &written), "write");
-    const LARGE_INTEGER start{};
-    ExpectOk(stream->Seek(start, STREAM_SEEK_SET, nullptr), "seek");
-    ComPtr<IWICBitmapDecoder> decoder;
-    ExpectOk(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnLoad,
-                                              &decoder),
-             "decoder");
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ExpectOk(decoder->GetFrame(0, &frame), "frame");
-    ExpectOk(frame->GetSize(&Decoded.Width, &Decoded.Height), "size");
-    ExpectOk(frame->GetResolution(&Decoded.DpiX, &Decoded.DpiY), "resolution");
-    ComPtr<IWICFormatConverter> converter;
-    ExpectOk(factory->CreateFormatConverter(&converter), "converter");
-    ExpectOk(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR,
-                                   WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
-             "conversion");
-    Decoded.Pixels.resize(static_cast<std::size_t>(Decoded.Width) * 3 * Decoded.Height);
-    ExpectOk(converter->CopyPixels(nullptr, Decoded.Width * 3,
-                                   static_cast<UINT>(Decoded.Pixels.size()), Decoded.Pixels.data()),
-             "pixels");
-}
-
-// COM for the test's own use, on the test's thread.
-class TTestCom {
-public:
-    explicit TTestCom(DWORD Kind = COINIT_APARTMENTTHREADED)
-        : FResult(CoInitializeEx(nullptr, Kind)) {}
-    ~TTestCom() {
-        if (SUCCEEDED(FResult))
-            CoUninitialize();
-    }
-    TTestCom(const TTestCom&) = delete;
-    TTestCom& operator=(const TTestCom&) = delete;
-
-    bool Entered() const { return SUCCEEDED(FResult); }
-
-private:
-    HRESULT FResult;
-};
+using test::Decode;
+using test::TDecoded;
+using test::TTestCom;
 
 TEST(PngWic, WritesTheSheetsSizeAndResolution) {
     const TPattern pattern(kSheetPngWidth, kSheetPngHeight, 0);
