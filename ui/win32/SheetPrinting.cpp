@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "automation/com/ComApartment.h"
-#include "preview/SheetDocument.h"
 #include "preview/win32/SheetGdi.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
@@ -285,10 +284,8 @@ TPrinterPaper PaperOf(HDC Printer) {
     return paper;
 }
 
-std::wstring SheetJobName(const TSheetContent& Content) {
-    std::wstring name = Utf8ToUtf16(kSheetTitle);
-    if (!Content.DocumentName.empty())
-        name += L" — " + Utf8ToUtf16(Content.DocumentName);
+std::wstring SheetJobName(const TSheetDocument& Document) {
+    std::wstring name = Utf8ToUtf16(Document.Title);
     // One line: breaks and other control characters become blanks.
     std::replace_if(name.begin(), name.end(), [](wchar_t C) { return C < L' '; }, L' ');
     if (name.size() > kJobNameLimit) {
@@ -311,7 +308,7 @@ TPrintOutcome PrintSheet(HDC Printer, const TSheetContent& Content) {
     TGdiSheetMeasure measure(Printer, placement.PixelsPerPoint);
     const TSheetDocument document = LayOutSheet(Content, measure);
 
-    const std::wstring name = SheetJobName(Content);
+    const std::wstring name = SheetJobName(document);
     DOCINFOW info{};
     info.cbSize = sizeof info;
     info.lpszDocName = name.c_str();

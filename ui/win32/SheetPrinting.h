@@ -10,6 +10,7 @@
 #include <string>
 
 #include "preview/SheetContent.h"
+#include "preview/SheetDocument.h"
 #include "win32/UniqueHandle.h"
 
 namespace kandilor {
@@ -59,9 +60,10 @@ TSheetPlacement PlaceSheetOnPaper(const TPrinterPaper& Paper);
 // a screen's) counts as paper that is all printable area.
 TPrinterPaper PaperOf(HDC Printer);
 
-// The print job's name, as the printer's queue shows it: "LED tahmini —
-// <document name>", or the title alone when no drawing was read.
-std::wstring SheetJobName(const TSheetContent& Content);
+// The print job's name, as the printer's queue shows it: the laid-out
+// sheet's title ("LED tahmini — <document name>", the title alone when no
+// drawing was read), on one line and cut short where it is very long.
+std::wstring SheetJobName(const TSheetDocument& Document);
 
 enum class TPrintOutcome { Printed, Cancelled };
 

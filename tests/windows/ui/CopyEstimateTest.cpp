@@ -1,6 +1,7 @@
 // The preview's menu: a right-click on the preview, or the keyboard's menu
-// key, opens "Tahmini kopyala", which puts the estimate of the window's last
-// recalculation on the clipboard as Unicode text. The mouse and the keys go
+// key, opens "Tahmini kopyala" (and, after it, the sheet's print), which puts
+// the estimate of the window's last recalculation on the clipboard as
+// Unicode text. The mouse and the keys go
 // through the system's input queue (SendInput) as a user's do; the menu,
 // which runs a loop of its own, is answered from another thread. The demo
 // sign is read through the stand-in CorelDRAW by the real reader.
@@ -194,8 +195,8 @@ protected:
         std::vector<TMenuSeen> menus = OpenMenu(TPopupMenuWatcher::TAnswer::ChooseFirst, Open);
         EXPECT_EQ(menus.size(), 1u) << "the menu did not open";
         for (const TMenuSeen& menu : menus) {
-            EXPECT_THAT(menu.Items, ElementsAre(kCopyEstimateMenuText));
-            EXPECT_THAT(menu.Enabled, ElementsAre(true));
+            EXPECT_THAT(menu.Items, ElementsAre(kCopyEstimateMenuText, kPrintSheetMenuText));
+            EXPECT_THAT(menu.Enabled, ElementsAre(true, true));
             EXPECT_TRUE(menu.Answered) << "the keys never reached the menu";
         }
         return menus;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/windows/ui/FormDriver.h"
@@ -27,12 +28,14 @@ protected:
             << "a worker did not end";
     }
 
-    std::unique_ptr<TCalculatorForm> MakeForm(std::function<std::string()> DecimalSeparator = [] {
-        return std::string(",");
-    }) {
+    // Without ChoosePrinter, the system's print dialog asks for a printer.
+    std::unique_ptr<TCalculatorForm> MakeForm(
+        std::function<std::string()> DecimalSeparator = [] { return std::string(","); },
+        std::function<std::optional<TPrinterDc>(HWND Owner)> ChoosePrinter = {}) {
         TCalculatorFormOptions options;
         options.ReadSelection = Script.Function();
         options.DecimalSeparator = std::move(DecimalSeparator);
+        options.ChoosePrinter = std::move(ChoosePrinter);
         auto form = std::make_unique<TCalculatorForm>(std::move(options));
         form->Show(SW_SHOWNORMAL);
         PumpPending(form.get());

@@ -1,6 +1,6 @@
 #include "tests/windows/ui/PopupMenuWatcher.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 #include "win32/Utf16.h"
 
@@ -28,7 +28,7 @@ BOOL CALLBACK FindVisibleMenu(HWND Window, LPARAM Search) {
 }
 
 // Each key struck and let go, one after the other.
-void Strike(std::initializer_list<WORD> Keys) {
+void Strike(const std::vector<WORD>& Keys) {
     std::vector<INPUT> inputs;
     for (WORD key : Keys) {
         for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
@@ -42,8 +42,9 @@ void Strike(std::initializer_list<WORD> Keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-TMenuSeen Describe(HWND MenuWindow) {
+TMenuSeen Describe(HWND MenuWindow, int& Highlighted) {
     TMenuSeen seen;
+    Highlighted = -1;
     GetWindowRect(MenuWindow, &seen.Rect);
     // Sent to the menu's thread, which answers inside the menu's loop.
     DWORD_PTR answer = 0;
@@ -57,6 +58,8 @@ TMenuSeen Describe(HWND MenuWindow) {
         seen.Items.push_back(Utf16ToUtf8(text));
         const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
         seen.Enabled.push_back((state & (MF_GRAYED | MF_DISABLED)) == 0);
+        if ((state & MF_HILITE) != 0)
+            Highlighted = i;
     }
     return seen;
 }
@@ -97,11 +100,20 @@ void TPopupMenuWatcher::Watch() {
             Sleep(10);
             continue;
         }
-        TMenuSeen seen = Describe(menu);
-        if (FAnswer == TAnswer::ChooseFirst)
-            Strike({VK_DOWN, VK_RETURN});
-        else
+        int highlighted = -1;
+        TMenuSeen seen = Describe(menu, highlighted);
+        if (FAnswer == TAnswer::Close) {
             Strike({VK_ESCAPE});
+        } else {
+            // Down from the item the pointer may have lit as the menu
+            // opened under it, or from none: as many as reach the item.
+            const int wanted = FAnswer == TAnswer::ChooseFirst ? 0 : 1;
+            const int count = std::max(static_cast<int>(seen.Items.size()), wanted + 1);
+            const int downs = highlighted < 0 ? wanted + 1 : (wanted - highlighted + count) % count;
+            std::vector<WORD> keys(static_cast<std::size_t>(downs), VK_DOWN);
+            keys.push_back(VK_RETURN);
+            Strike(keys);
+        }
         // Counted once it has closed, so that a test that waits for it
         // finds the menu's work done. Should the keys never arrive, Escape
         // goes to the menu's loop directly: the test fails, it does not hang.

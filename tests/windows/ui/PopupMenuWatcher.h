@@ -2,8 +2,9 @@
 // Answers the popup menus that the test's own thread opens. A menu runs a
 // message loop of its own until it closes, so the watcher works from a
 // thread of its own: it keeps each menu's items and where the menu stood,
-// then chooses the first item with the keyboard (Down, Enter) or closes the
-// menu (Escape), through the system's input queue as a user's keys go.
+// then chooses the first or the second item with the keyboard (Down,
+// Enter; Down, Down, Enter) or closes the menu (Escape), through the
+// system's input queue as a user's keys go.
 
 #include <windows.h>
 
@@ -25,7 +26,7 @@ struct TMenuSeen {
 
 class TPopupMenuWatcher {
 public:
-    enum class TAnswer { ChooseFirst, Close };
+    enum class TAnswer { ChooseFirst, ChooseSecond, Close };
 
     explicit TPopupMenuWatcher(TAnswer Answer);
     ~TPopupMenuWatcher();
