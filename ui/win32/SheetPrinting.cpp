@@ -1,7 +1,7 @@
 #include "ui/win32/SheetPrinting.h"
 
-#include <commdlg.h>
 #include <cderr.h>
+#include <commdlg.h>
 #include <winspool.h>
 
 #include <algorithm>
@@ -35,7 +35,8 @@ constexpr std::size_t kJobNameLimit = 200;
 // The memory of a global handle, locked for the owner's lifetime.
 template <class T> class TGlobalLock {
 public:
-    explicit TGlobalLock(HGLOBAL Memory) : FMemory(Memory), FData(static_cast<T*>(GlobalLock(Memory))) {
+    explicit TGlobalLock(HGLOBAL Memory)
+        : FMemory(Memory), FData(static_cast<T*>(GlobalLock(Memory))) {
         if (FData == nullptr)
             RaiseLastWin32Error();
     }
@@ -69,8 +70,8 @@ bool HasPaper(HANDLE Printer, const std::wstring& Name, WORD Paper) {
     if (count <= 0)
         return false;
     std::vector<WORD> papers(static_cast<std::size_t>(count));
-    if (DeviceCapabilitiesW(Name.c_str(), portName, DC_PAPERS, reinterpret_cast<LPWSTR>(papers.data()),
-                            nullptr) <= 0)
+    if (DeviceCapabilitiesW(Name.c_str(), portName, DC_PAPERS,
+                            reinterpret_cast<LPWSTR>(papers.data()), nullptr) <= 0)
         return false;
     return std::find(papers.begin(), papers.end(), Paper) != papers.end();
 }
@@ -98,10 +99,12 @@ TGlobalMemory A4PortraitDefaults() {
         return {};
     std::vector<BYTE> settings(static_cast<std::size_t>(size));
     auto* mode = reinterpret_cast<DEVMODEW*>(settings.data());
-    if (DocumentPropertiesW(nullptr, printer.Get(), name.data(), mode, nullptr, DM_OUT_BUFFER) != IDOK)
+    if (DocumentPropertiesW(nullptr, printer.Get(), name.data(), mode, nullptr, DM_OUT_BUFFER) !=
+        IDOK)
         return {};
     if (HasPaper(printer.Get(), name, DMPAPER_A4)) {
-        mode->dmFields = (mode->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+        mode->dmFields =
+            (mode->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
         mode->dmPaperSize = DMPAPER_A4;
     }
     if ((mode->dmFields & DM_ORIENTATION) != 0)
@@ -263,8 +266,8 @@ TSheetPlacement PlaceSheetOnPaper(const TPrinterPaper& Paper) {
     // paper; the page is centred on the paper, not on that area.
     placement.OriginX =
         static_cast<int>(std::lround((paperWidth - pageWidth * scale) / 2 - Paper.OffsetX));
-    placement.OriginY = static_cast<int>(std::lround((paperHeight - pageHeight * scale) / 2 -
-                                                     Paper.OffsetY / placement.ScaleY));
+    placement.OriginY = static_cast<int>(
+        std::lround((paperHeight - pageHeight * scale) / 2 - Paper.OffsetY / placement.ScaleY));
     return placement;
 }
 
@@ -287,7 +290,8 @@ TPrinterPaper PaperOf(HDC Printer) {
 std::wstring SheetJobName(const TSheetDocument& Document) {
     std::wstring name = Utf8ToUtf16(Document.Title);
     // One line: breaks and other control characters become blanks.
-    std::replace_if(name.begin(), name.end(), [](wchar_t C) { return C < L' '; }, L' ');
+    std::replace_if(
+        name.begin(), name.end(), [](wchar_t C) { return C < L' '; }, L' ');
     if (name.size() > kJobNameLimit) {
         std::size_t cut = kJobNameLimit - 1;
         // Not between the halves of a surrogate pair.

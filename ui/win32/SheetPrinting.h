@@ -28,8 +28,8 @@ std::optional<TPrinterDc> ChoosePrinter(HWND Owner);
 
 // A printer's paper as GetDeviceCaps tells it, in device pixels.
 struct TPrinterPaper {
-    int DpiX = 0; // LOGPIXELSX
-    int DpiY = 0; // LOGPIXELSY
+    int DpiX = 0;   // LOGPIXELSX
+    int DpiY = 0;   // LOGPIXELSY
     int Width = 0;  // PHYSICALWIDTH, the whole sheet of paper
     int Height = 0; // PHYSICALHEIGHT
     // PHYSICALOFFSETX/Y: where the printable area, whose corner is the

@@ -30,9 +30,9 @@ struct TDialogSeen {
     HWND Owner = nullptr;
     // In the order the dialog holds them, which is its tab order.
     std::vector<TDialogControl> Controls;
-    RECT Rect{};      // the dialog on the screen
-    int FocusId = 0;  // the control with the keyboard's focus as it showed
-    UINT Dpi = 0;     // the dialog's resolution
+    RECT Rect{};     // the dialog on the screen
+    int FocusId = 0; // the control with the keyboard's focus as it showed
+    UINT Dpi = 0;    // the dialog's resolution
 };
 
 class TDialogWatcher {

@@ -28,6 +28,7 @@
 #include "svg/DrawingModelFile.h"
 #include "tests/windows/ui/DialogWatcher.h"
 #include "tests/windows/ui/FormFixture.h"
+#include "tests/windows/ui/GuiObjects.h"
 #include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"
 #include "tests/windows/ui/PopupMenuWatcher.h"
@@ -64,7 +65,8 @@ TPageOnPaper PageOnPaper(const TPrinterPaper& Paper, const TSheetPlacement& Plac
         static_cast<double>(Paper.OffsetX + Placement.OriginX),
         Paper.OffsetY + Placement.OriginY * Placement.ScaleY,
         Paper.OffsetX + Placement.OriginX + kA4Width * Placement.PixelsPerPoint,
-        Paper.OffsetY + (Placement.OriginY + kA4Height * Placement.PixelsPerPoint) * Placement.ScaleY,
+        Paper.OffsetY +
+            (Placement.OriginY + kA4Height * Placement.PixelsPerPoint) * Placement.ScaleY,
     };
 }
 
@@ -84,7 +86,9 @@ TEST(SheetPlacement, APageLandsPointForPointOnA4AndFitsCentredOnOtherPaper) {
         {"A3 at 300 dpi", {300, 300, 3508, 4961, 75, 75}, 4961 / (kA4Height / 72 * 300)},
         {"A4 landscape at 300 dpi", {300, 300, 3508, 2480, 75, 75}, 2480 / (kA4Height / 72 * 300)},
         {"A4 at 600 by 300 dpi", {600, 300, 4961, 3508, 150, 75}, 1},
-        {"Letter at 300 by 600 dpi", {300, 600, 2550, 6600, 75, 150}, 3300 / (kA4Height / 72 * 300)},
+        {"Letter at 300 by 600 dpi",
+         {300, 600, 2550, 6600, 75, 150},
+         3300 / (kA4Height / 72 * 300)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Paper);
@@ -253,7 +257,8 @@ protected:
             EXPECT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
             // The item's dialogs run inside this pump, which returns once
             // the menu's work, the print included, is done.
-            PumpUntil(Form.get(), [&] { return !menu.Menus().empty(); }, 30s);
+            PumpUntil(
+                Form.get(), [&] { return !menu.Menus().empty(); }, 30s);
             menus = menu.Menus();
         }
         EXPECT_THAT(menus, SizeIs(1)) << "the menu did not open";
@@ -266,13 +271,18 @@ protected:
         return dialogs.Dialogs();
     }
 
-    // Ctrl+P struck while Focus has the focus; Answer answers the dialogs.
+    // Ctrl+P struck while Focus has the focus; Answer answers the dialogs,
+    // which run inside the pump. The dialogs seen once the first has come
+    // and gone, or after a while when none came.
     std::vector<TDialogSeen> PrintByKey(HWND Focus, TDialogWatcher::TAnswer Answer,
                                         std::vector<WORD> Chord = {VK_CONTROL, 'P'}) {
         const TDialogWatcher dialogs(std::move(Answer));
         SetFocus(Focus);
         StrikeChord(Chord);
-        PumpFor(Form.get(), 1500ms);
+        PumpUntil(
+            Form.get(),
+            [&] { return !dialogs.Dialogs().empty() && IsWindowEnabled(Form->Handle()); }, 3s);
+        PumpPending(Form.get());
         return dialogs.Dialogs();
     }
 };
@@ -338,8 +348,8 @@ void ExpectHeadingDialog(const TDialogSeen& Seen, HWND Owner) {
     EXPECT_THAT(texts, ElementsAre(kSheetHeadingFirmLabel, "", kSheetHeadingCustomerLabel, "",
                                    kSheetHeadingJobLabel, "", kSheetHeadingPrintButton,
                                    kSheetHeadingCancelButton));
-    EXPECT_THAT(classes,
-                ElementsAre("Static", "Edit", "Static", "Edit", "Static", "Edit", "Button", "Button"));
+    EXPECT_THAT(classes, ElementsAre("Static", "Edit", "Static", "Edit", "Static", "Edit", "Button",
+                                     "Button"));
     EXPECT_NE(firstEdit, 0);
     EXPECT_EQ(Seen.FocusId, firstEdit) << "the focus is not in the first box";
 }
@@ -405,9 +415,14 @@ TEST_F(SheetPrinting, CtrlPFromAnEditBoxAsksForTheHeadingAndEachCancelPrintsNoth
     const TCase cases[] = {
         {"Escape", [](HWND) { StrikeKeys({VK_ESCAPE}); }},
         {"Vazgeç pressed with the keyboard",
-         [](HWND) { StrikeKeys({VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE}); }},
+         [](HWND) {
+             StrikeKeys({VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE});
+         }},
         {"Vazgeç clicked", [](HWND Dialog) { ClickOn(GetDlgItem(Dialog, IDCANCEL)); }},
-        {"the close box's key, Alt+F4", [](HWND) { StrikeChord({VK_MENU, VK_F4}); }},
+        {"the close box's key, Alt+F4",
+         [](HWND) {
+             StrikeChord({VK_MENU, VK_F4});
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Way);
@@ -429,10 +444,10 @@ TEST_F(SheetPrinting, CtrlPFromAnEditBoxAsksForTheHeadingAndEachCancelPrintsNoth
 // With Shift or Alt held, P is some other key: no dialog opens.
 TEST_F(SheetPrinting, CtrlPWithShiftOrAltIsNotThePrintKey) {
     HWND voltage = Form->Host().Control("VoltageEdit");
-    for (const std::vector<WORD>& chord :
-         {std::vector<WORD>{VK_CONTROL, VK_SHIFT, 'P'}, std::vector<WORD>{VK_CONTROL, VK_MENU, 'P'}}) {
-        const std::vector<TDialogSeen> dialogs =
-            PrintByKey(voltage, [](HWND, const TDialogSeen&) { StrikeKeys({VK_ESCAPE}); }, chord);
+    for (const std::vector<WORD>& chord : {std::vector<WORD>{VK_CONTROL, VK_SHIFT, 'P'},
+                                           std::vector<WORD>{VK_CONTROL, VK_MENU, 'P'}}) {
+        const std::vector<TDialogSeen> dialogs = PrintByKey(
+            voltage, [](HWND, const TDialogSeen&) { StrikeKeys({VK_ESCAPE}); }, chord);
         EXPECT_THAT(dialogs, IsEmpty());
     }
 }
@@ -464,8 +479,7 @@ TEST_F(SheetPrinting, APrinterThatFailsIsToldInTheWindowsErrorBox) {
     const TCase cases[] = {
         {"a printer that cannot write its job", [&] { return nowhere.CreateDc(DMPAPER_A4); }},
         // A memory context measures text like a printer's but takes no job.
-        {"a context that is no printer's",
-         [] { return TPrinterDc(CreateCompatibleDC(nullptr)); }},
+        {"a context that is no printer's", [] { return TPrinterDc(CreateCompatibleDC(nullptr)); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Printer);
@@ -484,7 +498,8 @@ TEST_F(SheetPrinting, APrinterThatFailsIsToldInTheWindowsErrorBox) {
         const std::vector<TDialogSeen> dialogs =
             PrintByKey(Form->Host().Control("ProfileCombo"),
                        [](HWND, const TDialogSeen&) { StrikeKeys({VK_RETURN}); });
-        PumpUntil(Form.get(), [&] { return !boxes.Boxes().empty(); }, 5s);
+        PumpUntil(
+            Form.get(), [&] { return !boxes.Boxes().empty(); }, 5s);
         EXPECT_THAT(dialogs, SizeIs(1));
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(owner, Form->Handle());
@@ -497,6 +512,39 @@ TEST_F(SheetPrinting, APrinterThatFailsIsToldInTheWindowsErrorBox) {
         SetEditText(Form->Host().Control("ReserveEdit"), "25");
         EXPECT_GT(Form->RecalculationCount(), before);
     }
+}
+
+// Print after print, and failure after failure: the printer's contexts,
+// the sheet's fonts and the heading dialog's windows all go again.
+TEST_F(SheetPrinting, PrintsAndFailedPrintsLeaveNoObjectBehind) {
+    ReadTheDemoSign();
+    int prints = 0;
+    Form.reset();
+    Form = MakeForm([] { return std::string(","); },
+                    [&](HWND) -> std::optional<TPrinterDc> {
+                        // Every other print fails: a memory context takes no job.
+                        if (++prints % 2 == 0)
+                            return TPrinterDc(CreateCompatibleDC(nullptr));
+                        return Printer().CreateDc(DMPAPER_A4);
+                    });
+    SetForegroundWindow(Form->Handle());
+    ReadThrough(DemoSign());
+    const TMessageBoxWatcher boxes;
+    const auto print = [&] {
+        PrintByKey(Form->Host().Control("ReadSelectionButton"),
+                   [](HWND, const TDialogSeen&) { StrikeKeys({VK_RETURN}); });
+    };
+    // Caches fill on first use: the sheet's font family, the spooler's.
+    for (int i = 0; i < 4; ++i)
+        print();
+    const int gdi = GdiObjects();
+    const int user = UserObjects();
+    for (int i = 0; i < 10; ++i)
+        print();
+    EXPECT_EQ(prints, 14);
+    EXPECT_EQ(boxes.Boxes().size(), 7u);
+    EXPECT_EQ(GdiObjects(), gdi);
+    EXPECT_EQ(UserObjects(), user);
 }
 
 } // namespace

@@ -86,20 +86,52 @@ std::wstring DriverFolder() {
 // letters, digits and signs.
 const std::map<std::string, std::string>& GlyphCharacters() {
     static const std::map<std::string, std::string> characters = {
-        {"space", " "},        {"uni00A0", " "},      {"nbspace", " "},     {"period", "."},
-        {"comma", ","},        {"colon", ":"},        {"semicolon", ";"},   {"hyphen", "-"},
-        {"endash", "–"},       {"emdash", "—"},       {"multiply", "×"},    {"parenleft", "("},
-        {"parenright", ")"},   {"slash", "/"},        {"percent", "%"},     {"plus", "+"},
-        {"equal", "="},        {"ellipsis", "…"},     {"quoteright", "’"},  {"periodcentered", "·"},
-        {"scedilla", "ş"},     {"Scedilla", "Ş"},     {"gbreve", "ğ"},      {"Gbreve", "Ğ"},
-        {"dotlessi", "ı"},     {"Idotaccent", "İ"},   {"odieresis", "ö"},   {"Odieresis", "Ö"},
-        {"udieresis", "ü"},    {"Udieresis", "Ü"},    {"ccedilla", "ç"},    {"Ccedilla", "Ç"},
-        {"zero", "0"},         {"one", "1"},          {"two", "2"},         {"three", "3"},
-        {"four", "4"},         {"five", "5"},         {"six", "6"},         {"seven", "7"},
-        {"eight", "8"},        {"nine", "9"},
+        {"space", " "},
+        {"uni00A0", " "},
+        {"nbspace", " "},
+        {"period", "."},
+        {"comma", ","},
+        {"colon", ":"},
+        {"semicolon", ";"},
+        {"hyphen", "-"},
+        {"endash", "–"},
+        {"emdash", "—"},
+        {"multiply", "×"},
+        {"parenleft", "("},
+        {"parenright", ")"},
+        {"slash", "/"},
+        {"percent", "%"},
+        {"plus", "+"},
+        {"equal", "="},
+        {"ellipsis", "…"},
+        {"quoteright", "’"},
+        {"periodcentered", "·"},
+        {"scedilla", "ş"},
+        {"Scedilla", "Ş"},
+        {"gbreve", "ğ"},
+        {"Gbreve", "Ğ"},
+        {"dotlessi", "ı"},
+        {"Idotaccent", "İ"},
+        {"odieresis", "ö"},
+        {"Odieresis", "Ö"},
+        {"udieresis", "ü"},
+        {"Udieresis", "Ü"},
+        {"ccedilla", "ç"},
+        {"Ccedilla", "Ç"},
+        {"zero", "0"},
+        {"one", "1"},
+        {"two", "2"},
+        {"three", "3"},
+        {"four", "4"},
+        {"five", "5"},
+        {"six", "6"},
+        {"seven", "7"},
+        {"eight", "8"},
+        {"nine", "9"},
         // The sheet's fonts draw "·" and ";" with the glyph they share with
         // U+2219 and U+037E, which is named after those.
-        {"uni2219", "·"},      {"uni037E", ";"},
+        {"uni2219", "·"},
+        {"uni037E", ";"},
     };
     return characters;
 }
@@ -188,7 +220,8 @@ TTestPrinter::TTestPrinter(std::wstring Name, std::optional<std::wstring> Output
         RaiseLastWin32Error();
     std::vector<BYTE> settings(static_cast<std::size_t>(size));
     auto* mode = reinterpret_cast<DEVMODEW*>(settings.data());
-    if (DocumentPropertiesW(nullptr, added.Get(), FName.data(), mode, nullptr, DM_OUT_BUFFER) != IDOK)
+    if (DocumentPropertiesW(nullptr, added.Get(), FName.data(), mode, nullptr, DM_OUT_BUFFER) !=
+        IDOK)
         RaiseLastWin32Error();
     mode->dmFields |= DM_PAPERSIZE;
     mode->dmPaperSize = DMPAPER_LETTER;
@@ -236,9 +269,9 @@ TPrinterDc TTestPrinter::CreateDc(std::optional<short> Paper) const {
         mode->dmFields |= DM_PAPERSIZE;
         mode->dmPaperSize = *Paper;
     }
-    TPrinterDc dc(CreateDCW(L"WINSPOOL", FName.c_str(), nullptr,
-                            settings.empty() ? nullptr
-                                             : reinterpret_cast<const DEVMODEW*>(settings.data())));
+    TPrinterDc dc(
+        CreateDCW(L"WINSPOOL", FName.c_str(), nullptr,
+                  settings.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(settings.data())));
     if (!dc)
         RaiseLastWin32Error();
     return dc;

@@ -1,10 +1,11 @@
 // The window at the resolution of the Wine prefix it runs in, checked on what
 // the screen shows: every control at the table's place scaled, every font
 // scaled, no text cut or covering another, the preview's pens and dots grown
-// with the resolution. CTest runs this suite once per scale (100 to 200 %),
-// each in a Wine prefix of its own whose resolution KANDILOR_EXPECTED_DPI
-// names; KANDILOR_SCREENSHOT_DIR, when set, receives a picture of the window
-// in each state checked.
+// with the resolution, the sheet's heading dialog scaled as the window is.
+// CTest runs this suite once per scale (100 to 200 %), each in a Wine prefix
+// of its own whose resolution KANDILOR_EXPECTED_DPI names;
+// KANDILOR_SCREENSHOT_DIR, when set, receives a picture of the window in each
+// state checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 
 #include "win32/Utf16.h"
 #include "tests/native/support/ContourBuilders.h"
+#include "tests/windows/ui/DialogWatcher.h"
 #include "tests/windows/ui/FormFixture.h"
+#include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/LayoutChecks.h"
 #include "tests/windows/ui/PreviewCapture.h"
 #include "ui/ControlTable.h"
@@ -61,6 +64,16 @@ protected:
 
     int Dpi = 96;
 };
+
+// Writes Capture into KANDILOR_SCREENSHOT_DIR, when set, as Name at Dpi.
+void SavePictureOf(const TCapture& Capture, const char* Name, int Dpi) {
+    const char* folder = std::getenv("KANDILOR_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    const std::wstring path =
+        Utf8ToUtf16(std::string(folder) + "\\" + Name + "-" + std::to_string(Dpi) + "dpi.bmp");
+    EXPECT_TRUE(SaveBitmap(Capture, path));
+}
 
 HFONT FontOf(HWND Control) {
     return reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0));
@@ -255,6 +268,51 @@ TEST_F(WindowScale, NoTextIsCutOrCoveredAtStartAndWithResults) {
     SavePicture("paths");
     SCOPED_TRACE("neon profile");
     ExpectEveryTextWhole(*Form);
+}
+
+// The heading dialog before a print (Ctrl+P) at the screen's resolution:
+// its font the window's size at that resolution, give or take the pixel a
+// font of whole points rounds to, every label, box and button holding its
+// text, and none covering another.
+TEST_F(WindowScale, TheSheetsHeadingDialogScalesAsTheWindowAndHoldsItsTexts) {
+    int checked = 0;
+    const TDialogWatcher dialogs([&](HWND Dialog, const TDialogSeen& Seen) {
+        SCOPED_TRACE(Seen.Title);
+        ++checked;
+        LOGFONTW font{};
+        const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(Dialog, WM_GETFONT, 0, 0));
+        EXPECT_TRUE(GetObjectW(dialogFont, sizeof font, &font));
+        EXPECT_NEAR(font.lfHeight, -ScaleForDpi(CalculatorWindow().DefaultFont.PixelHeight, Dpi),
+                    1);
+        const TEXTMETRICW metrics = MetricsOf(dialogFont);
+        std::vector<TTextArea> areas;
+        for (const TDialogControl& control : Seen.Controls) {
+            SCOPED_TRACE(control.Text);
+            HWND window = GetDlgItem(Dialog, control.Id);
+            RECT text{};
+            if (control.Class == "Edit") {
+                SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+            } else {
+                GetClientRect(window, &text);
+                if (control.Class == "Button")
+                    InflateRect(&text, -3, -3);
+            }
+            EXPECT_GE(text.bottom - text.top, metrics.tmHeight) << "text area " << Describe(text);
+            EXPECT_LE(ExtentOf(Utf8ToUtf16(control.Text), dialogFont).cx, text.right - text.left)
+                << "text area " << Describe(text);
+            areas.push_back({control.Class + " " + control.Text, Dialog, control.Rect});
+        }
+        ExpectTextsApart(areas);
+        SavePictureOf(CaptureFromScreen(Dialog), "heading-dialog", Dpi);
+        StrikeKeys({VK_ESCAPE});
+    });
+    SetFocus(Form->Host().Control("ModulePitchEdit"));
+    StrikeChord({VK_CONTROL, 'P'});
+    PumpUntil(
+        Form.get(), [&] { return checked > 0; }, 10s);
+    PumpFor(Form.get(), 200ms);
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(dialogs.Dialogs().size(), 1u);
 }
 
 // The longest run of Color through (X, Y) along one axis.
