@@ -15,58 +15,13 @@
 #include "preview/win32/GdiOwners.h"
 #include "preview/win32/PreviewPainter.h"
 #include "tests/native/preview/SamplePlan.h"
+#include "tests/windows/preview/MemoryPicture.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {
 namespace {
 
-// A top-down 32-bit bitmap selected into a memory context for its lifetime.
-class TMemoryPicture {
-public:
-    TMemoryPicture(int Width, int Height) : FWidth(Width), FHeight(Height), FDc(CreateMemoryDc(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = Width;
-        info.bmiHeader.biHeight = -Height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        FBitmap = TBitmap(CreateDIBSection(FDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        FBits = static_cast<const std::uint32_t*>(bits);
-        FSelected.emplace(SelectInto(FDc.Get(), FBitmap.Get()));
-    }
-
-    HDC Dc() const { return FDc.Get(); }
-    bool Valid() const { return FBitmap && FBits != nullptr; }
-
-    TColor At(int X, int Y) const {
-        GdiFlush();
-        const std::uint32_t pixel = FBits[Y * FWidth + X];
-        return TColor{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                      static_cast<std::uint8_t>(pixel)};
-    }
-
-    // Columns holding a pixel of Color, as [first, last + 1); empty when none.
-    std::pair<int, int> ColumnsOf(TColor Color) const {
-        int first = FWidth, last = -1;
-        for (int y = 0; y < FHeight; ++y)
-            for (int x = 0; x < FWidth; ++x)
-                if (At(x, y) == Color) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return {first, last + 1};
-    }
-
-private:
-    int FWidth;
-    int FHeight;
-    TMemoryDc FDc;
-    TBitmap FBitmap;
-    const std::uint32_t* FBits = nullptr;
-    std::optional<TSelectedObject> FSelected;
-};
+using test::TMemoryPicture;
 
 TEST(PreviewPainter, DrawsTheSampleAtItsProbes) {
     TMemoryPicture picture(test::kSampleWidth, test::kSampleHeight);
