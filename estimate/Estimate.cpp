@@ -278,7 +278,8 @@ TTextTable PlanTable(const TEstimate& Estimate, std::string_view DecimalSeparato
     if (!Estimate.Plan)
         return table;
     const TSupplyPlan& plan = *Estimate.Plan;
-    table.push_back({"Trafo", "Güç (W)", "Yük (W)", "Yük + pay (W)", "Harfler"});
+    table.push_back({"Trafo", "Güç (W)", "Yük (W)", "Yük + pay (W)",
+                     Estimate.Mode == lmPath ? kPathsTitle : kLettersTitle});
     for (std::size_t s = 0; s < plan.Supplies.size(); ++s) {
         const TPlanSupply& supply = plan.Supplies[s];
         std::string letters;

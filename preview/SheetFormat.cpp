@@ -1,4 +1,6 @@
-#include "preview/EstimateSheet.h"
+#include "preview/SheetFiles.h"
+
+#include <string>
 
 namespace kandilor {
 
@@ -25,6 +27,21 @@ std::optional<TSheetFormat> SheetFormatOf(std::string_view FileName) {
     if (EndsWithNoCase(FileName, ".png"))
         return TSheetFormat::Png;
     return std::nullopt;
+}
+
+std::string SheetPageFileName(std::string_view FileName, std::size_t Page) {
+    if (Page <= 1)
+        return std::string(FileName);
+    // The extension is the last dot's, if the dot is in the name itself
+    // and not in a folder's.
+    const std::size_t dot = FileName.find_last_of('.');
+    const std::size_t slash = FileName.find_last_of("/\\");
+    const std::size_t cut =
+        dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)
+            ? FileName.size()
+            : dot;
+    return std::string(FileName.substr(0, cut)) + '-' + std::to_string(Page) +
+           std::string(FileName.substr(cut));
 }
 
 } // namespace kandilor

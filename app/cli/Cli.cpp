@@ -504,8 +504,8 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         }
     }
     if (options.ReportFile &&
-        WriteReportFile(options, Platform, selection, result, estimate, inputs.DecimalSeparator,
-                        Err) != kCliOk)
+        WriteReportFile(options, Platform, selection, texts, result, estimate,
+                        inputs.DecimalSeparator, Err) != kCliOk)
         code = kCliWriteFailed;
     return code;
 }

@@ -27,7 +27,12 @@ const char* const kCliUsage =
     "                         (başlangıçta 60,100,150,200,300,350,400)\n"
     "  --preview DOSYA.svg    önizlemeyi pencerenin çizdiği gibi dosyaya da yaz\n"
     "  --preview-size GxY     önizleme kutusu piksel olarak (başlangıçta 667x317)\n"
-    "  --report DOSYA.pdf     tahmin sayfasını da yaz, bir A4 sayfa (ya da DOSYA.png)\n"
+    "  --report DOSYA.pdf     tahmin sayfasını da yaz, A4: PDF bütün sayfaları tutar\n"
+    "                         (Windows’ta “Microsoft Print to PDF” yazıcısıyla); DOSYA.png\n"
+    "                         her sayfa için bir resimdir (150 dpi): DOSYA.png, sonra\n"
+    "                         DOSYA-2.png, DOSYA-3.png …\n"
+    "  --firm METİN  --customer METİN  --job METİN\n"
+    "                         tahmin sayfasının başlığında firma, müşteri ve iş\n"
     "  --help, --version\n"
     "\n"
     "Bir çıktı dosyası yalnız sıradan bir dosyanın yerine yazılır, salt okunur bir\n"
@@ -169,6 +174,15 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 result.Error = "--preview-size piksel olarak GENİŞLİKxYÜKSEKLİK alır, örneğin 667x317";
                 return result;
             }
+        } else if (arg == "--firm") {
+            if (!value(o.Heading.Firm))
+                return result;
+        } else if (arg == "--customer") {
+            if (!value(o.Heading.Customer))
+                return result;
+        } else if (arg == "--job") {
+            if (!value(o.Heading.Job))
+                return result;
         } else if (arg == "--report") {
             if (!fileName(o.ReportFile))
                 return result;
@@ -183,6 +197,8 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             return result;
         }
     }
+    if ((o.Heading.Firm || o.Heading.Customer || o.Heading.Job) && !o.ReportFile)
+        result.Error = "--firm, --customer ve --job yalnız --report ile kullanılır";
     return result;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "preview/EstimateSheet.h"
+#include "preview/SheetFiles.h"
 
 namespace kandilor {
 
@@ -28,6 +28,12 @@ struct TCliOptions {
     std::int32_t PreviewHeight = 317;
     std::optional<std::string> ReportFile; // the estimate sheet, .pdf or .png
     TSheetFormat ReportFormat = TSheetFormat::Pdf; // as ReportFile's name asks
+    // The sheet's heading fields, each as given.
+    struct {
+        std::optional<std::string> Firm;
+        std::optional<std::string> Customer;
+        std::optional<std::string> Job;
+    } Heading;
     bool Help = false;
     bool Version = false;
     std::optional<std::string> Drawing; // an SVG file; none reads the live selection

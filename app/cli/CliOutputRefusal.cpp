@@ -4,7 +4,7 @@
 #include "app/cli/CliMessage.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
-#include "preview/EstimateSheet.h"
+#include "preview/SheetFiles.h"
 
 #include <vector>
 
@@ -23,10 +23,12 @@ int RefuseOutputs(const TCliOptions& Options, std::ostream& Err) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const std::string named = std::string(outputs[i].Option) + ' ' + *outputs[i].Name;
         const std::filesystem::path path = PathFromUtf8(*outputs[i].Name);
-        if (outputs[i].Option == "--report" && !SheetRenderingAvailable()) {
-            WriteCliError(Err, "--report bu derlemede yok: tahmin sayfasını çizen cairo "
-                               "olmadan derlendi");
-            return kCliUsageError;
+        if (outputs[i].Option == "--report") {
+            if (const std::string why = SheetFormatUnavailable(Options.ReportFormat);
+                !why.empty()) {
+                WriteCliError(Err, named + ": " + why);
+                return kCliUsageError;
+            }
         }
         // An output that is the drawing itself would destroy it.
         if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), path)) {

@@ -18,7 +18,7 @@
 #include "CliRun.h"
 #include "TempFolder.h"
 #include "app/cli/Cli.h"
-#include "preview/EstimateSheet.h"
+#include "preview/SheetFiles.h"
 
 namespace kandilor {
 namespace {
@@ -44,7 +44,7 @@ struct TOutputOption {
 
 std::vector<TOutputOption> OutputOptions() {
     std::vector<TOutputOption> options{{"--preview", ".svg", "<svg"}};
-    if (SheetRenderingAvailable())
+    if (SheetFormatUnavailable(TSheetFormat::Pdf).empty())
         options.push_back({"--report", ".pdf", "%PDF"});
     return options;
 }

@@ -21,7 +21,7 @@
 #include "CliProcess.h"
 #include "TempFolder.h"
 #include "app/cli/Cli.h"
-#include "preview/EstimateSheet.h"
+#include "preview/SheetFiles.h"
 
 namespace kandilor {
 namespace {
@@ -67,7 +67,7 @@ struct TOutput {
 
 std::vector<TOutput> Outputs() {
     std::vector<TOutput> outputs{{"--preview", "onizleme.svg", "<svg"}};
-    if (SheetRenderingAvailable())
+    if (SheetFormatUnavailable(TSheetFormat::Pdf).empty())
         outputs.push_back({"--report", "tahmin.pdf", "%PDF"});
     return outputs;
 }
