@@ -61,7 +61,7 @@ constexpr TSheetFont kContinuedFont{8.5, false, false};
 constexpr TSheetFont kCellFont{8.5, false, false};
 constexpr TSheetFont kCellBoldFont{8.5, true, false};
 constexpr TSheetFont kLabelFont{6.5, true, false};
-constexpr TSheetFont kSmallLabelFont{5, true, false};
+constexpr TSheetFont kSmallLabelFont{4, false, false};
 
 // A cell that reads as a number with at most one unit after it ("12",
 // "1.180,0", "150 W", "—"), so its column is right-aligned.
@@ -103,6 +103,8 @@ struct TTableShape {
 };
 
 constexpr double kBlockGap = 16;
+// Rows of letter numbers under the preview, at most.
+constexpr std::size_t kMaxCalloutRows = 2;
 constexpr std::size_t kMaxBlocks = 3;
 
 class TSheetLayout {
@@ -220,7 +222,24 @@ private:
             heading.push_back({"İş", C.Heading.Job});
         if (!C.DocumentName.empty())
             heading.push_back({"Çizim", C.DocumentName});
-        FY = FactList(heading, kMargin, kContentWidth, FY);
+        // The heading's fields are the shop's own words, as long as it
+        // typed them: they run on to the next page rather than off this one.
+        double names = 0;
+        for (const TSheetFact& fact : heading)
+            names = std::max(names, Width(fact.Name, kFactNameFont));
+        const double valueLeft = kMargin + names + 10;
+        for (const TSheetFact& fact : heading) {
+            const std::vector<std::string> value =
+                Wrap(fact.Value, kFactValueFont, kMargin + kContentWidth - valueLeft);
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                Need(LineHeight(kFactValueFont.Size));
+                const double baseline = FY + BaselineBelowTop(kFactValueFont.Size);
+                if (i == 0)
+                    Text(fact.Name, kMargin, baseline, kFactNameFont, kMuted);
+                Text(value[i], valueLeft, baseline, kFactValueFont, kInk);
+                FY += LineHeight(kFactValueFont.Size);
+            }
+        }
         Rule(kMargin, kMargin + kContentWidth, FY + 4, 1.0, kAccent);
         FY += 14;
     }
@@ -253,12 +272,27 @@ private:
     }
 
     // What was estimated on the left, the summary box on the right.
+    // Side by side they cannot run on to another page: the block moves to
+    // the next page whole when it does not fit this one.
     void Facts() {
+        const std::size_t mark = Ops().size();
+        const double bottom = FactsAt(FY);
+        if (bottom - 14 > kContentBottom && FY > kMargin + 40) {
+            Ops().erase(Ops().begin() + static_cast<std::ptrdiff_t>(mark), Ops().end());
+            NewPage();
+            FY = FactsAt(FY);
+        } else {
+            FY = bottom;
+        }
+    }
+
+    // The block from Top on; returns the y under it.
+    double FactsAt(double Top) {
         const double columnGap = 18;
         const double leftWidth = (kContentWidth - columnGap) * 0.48;
         const double boxLeft = kMargin + leftWidth + columnGap;
         const double boxWidth = kMargin + kContentWidth - boxLeft;
-        const double top = FY;
+        const double top = Top;
 
         Text("Tahmin edilen", kMargin, top + BaselineBelowTop(kSmallHeadingFont.Size),
              kSmallHeadingFont, kAccent);
@@ -292,7 +326,7 @@ private:
         const double boxBottom = y + padding - 4;
         Ops()[boxAt] = TSheetBoxOp{boxLeft, top, boxWidth, boxBottom - top, kSummaryFill, kAccent,
                                    0.8};
-        FY = std::max(leftBottom, boxBottom) + 14;
+        return std::max(leftBottom, boxBottom) + 14;
     }
 
     struct TDisc {
@@ -346,21 +380,16 @@ private:
                 continue;
             const double boxWidth = (label.Box.Right - label.Box.Left) * scale;
             const double boxHeight = (label.Box.Bottom - label.Box.Top) * scale;
-            bool done = false;
-            for (const TSheetFont& font : {kLabelFont, kSmallLabelFont}) {
-                const double r = Radius(label.Text, font);
-                const bool fits = boxWidth >= 1.6 * r && boxHeight >= 1.6 * r &&
-                                  x - r >= left && x + r <= left + kContentWidth && y - r >= top &&
-                                  y + r <= top + height;
-                if (fits && !Collides(placed, x, y, r)) {
-                    placed.push_back({x, y, r});
-                    inPlace.push_back({i, x, y, r, font});
-                    done = true;
-                    break;
-                }
-            }
-            if (!done)
+            const double r = Radius(label.Text, kLabelFont);
+            const bool fits = boxWidth >= 1.6 * r && boxHeight >= 1.6 * r && x - r >= left &&
+                              x + r <= left + kContentWidth && y - r >= top &&
+                              y + r <= top + height;
+            if (fits && !Collides(placed, x, y, r)) {
+                placed.push_back({x, y, r});
+                inPlace.push_back({i, x, y, r, kLabelFont});
+            } else {
                 outside.push_back(i);
+            }
         }
         FY = top + height;
 
@@ -376,17 +405,48 @@ private:
             const double step = 2 * r + 4;
             const auto perRow = std::max<std::size_t>(
                 1, static_cast<std::size_t>(std::floor(kContentWidth / step)));
+            // More than the rows under the preview hold (a sign of
+            // hundreds of small letters, where leader lines would only
+            // tangle): every number is set small on its own letter.
+            if (outside.size() > perRow * kMaxCalloutRows) {
+                for (const std::size_t i : outside) {
+                    const TSheetLabel& label = C.Labels[i];
+                    const double x = left + label.AnchorX * scale;
+                    const double y = top + label.AnchorY * scale;
+                    inPlace.push_back({i, x, y, Radius(label.Text, kSmallLabelFont),
+                                       kSmallLabelFont});
+                }
+                outside.clear();
+            }
             const std::size_t rows = (outside.size() + perRow - 1) / perRow;
-            // Each row spans the width, so a row's numbers stay in their
-            // letters' order and the leader lines hardly cross.
+            // The numbers go round the rows in their letters' order, and
+            // each sits as near under its letter as its neighbours in the
+            // row leave room for, so the leader lines stay short and
+            // hardly cross.
             const double rowTop = FY + 6;
+            const double leftmost = kMargin + r;
+            const double rightmost = kMargin + kContentWidth - r;
+            std::vector<double> xs(outside.size());
+            for (std::size_t row = 0; row < rows; ++row) {
+                std::vector<std::size_t> members;
+                for (std::size_t k = row; k < outside.size(); k += rows)
+                    members.push_back(k);
+                // Rightwards from each letter as far as the one before
+                // needs, then back from the right edge where the row ran
+                // past it.
+                for (std::size_t m = 0; m < members.size(); ++m) {
+                    const double wanted = std::clamp(
+                        left + C.Labels[outside[members[m]]].AnchorX * scale, leftmost, rightmost);
+                    xs[members[m]] = m == 0 ? wanted : std::max(wanted, xs[members[m - 1]] + step);
+                }
+                for (std::size_t m = members.size(); m-- > 0;) {
+                    const double limit = m + 1 == members.size() ? rightmost
+                                                                 : xs[members[m + 1]] - step;
+                    xs[members[m]] = std::min(xs[members[m]], limit);
+                }
+            }
             auto place = [&](std::size_t K) {
-                const std::size_t row = K % rows;
-                const std::size_t column = K / rows;
-                const std::size_t inRow = (outside.size() - row + rows - 1) / rows;
-                return std::pair{kMargin + kContentWidth * (static_cast<double>(column) + 0.5) /
-                                               static_cast<double>(inRow),
-                                 rowTop + r + static_cast<double>(row) * step};
+                return std::pair{xs[K], rowTop + r + static_cast<double>(K % rows) * step};
             };
             for (std::size_t k = 0; k < outside.size(); ++k) {
                 const auto [x, y] = place(k);
@@ -394,7 +454,7 @@ private:
                 const double ax = left + label.AnchorX * scale;
                 const double ay = top + label.AnchorY * scale;
                 Ops().push_back(TSheetLineOp{x, y - r, ax, ay, 0.4, kAccent});
-                Ops().push_back(TSheetDiscOp{ax, ay, 1.1, kAccent, kAccent, 0.2});
+                Ops().push_back(TSheetDiscOp{ax, ay, 1.4, kWhite, kAccent, 0.5});
             }
             for (std::size_t k = 0; k < outside.size(); ++k) {
                 const auto [x, y] = place(k);
@@ -403,8 +463,16 @@ private:
             FY = rowTop + static_cast<double>(rows) * step;
         }
         // The numbers on the letters go over the leader lines.
-        for (const TInPlace& label : inPlace)
-            Disc(C.Labels[label.Label].Text, label.X, label.Y, label.R, label.Font);
+        for (const TInPlace& label : inPlace) {
+            const std::string& number = C.Labels[label.Label].Text;
+            if (label.Font == kSmallLabelFont) {
+                // Crowded: the number alone, which covers less of the letters.
+                Text(number, label.X - Width(number, label.Font) / 2,
+                     label.Y + label.Font.Size * 0.36, label.Font, kInk);
+            } else {
+                Disc(number, label.X, label.Y, label.R, label.Font);
+            }
+        }
         FY += 8;
     }
 

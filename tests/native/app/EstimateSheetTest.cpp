@@ -1,5 +1,5 @@
-// The estimate sheet's drawing, on content made here: the font, the page
-// size, and tables far too long for the page.
+// The estimate sheet drawn with cairo and Pango, on content made here: the
+// font, the page size, and tables far too long for one page.
 
 #include <regex>
 #include <set>
@@ -9,8 +9,9 @@
 
 #include "SheetRead.h"
 #include "TempFolder.h"
-#include "preview/EstimateSheet.h"
 #include "app/cli/OutputFile.h"
+#include "preview/SheetCairo.h"
+#include "preview/SheetFiles.h"
 
 namespace kandilor {
 namespace {
@@ -19,10 +20,12 @@ using test::PdfPages;
 using test::PdfWordBoxes;
 using test::PdfWords;
 
-TEST(EstimateSheet, FontHasEveryLetterAndSignOfTheTexts) {
-    EXPECT_TRUE(SheetFontCovers("ğĞşŞıİöÖüÜçÇ × · — ’ … %"));
-    // The check itself can fail: the sheet's font has no Chinese.
-    EXPECT_FALSE(SheetFontCovers("灯"));
+TEST(EstimateSheet, TextFindsAGlyphForEveryLetterAndSignOfTheTexts) {
+    EXPECT_EQ(SheetMissingGlyphs("ğĞşŞıİöÖüÜçÇ × · — ’ … % “ ”"), 0u);
+    // A name in another script falls back to a font that has it.
+    EXPECT_EQ(SheetMissingGlyphs("שלט חנות"), 0u);
+    // The check itself can fail: nothing draws a private-use character.
+    EXPECT_GT(SheetMissingGlyphs("\xEE\x80\x80"), 0u);
 }
 
 TSheetContent SmallContent() {
@@ -40,55 +43,51 @@ TSheetContent SmallContent() {
 class EstimateSheetFile : public test::TTempFolderTest {};
 
 TEST_F(EstimateSheetFile, PngIsA4At150DotsPerInch) {
-    const test::TPngSize size = test::PngSizeOf(RenderSheet(SmallContent(), TSheetFormat::Png));
+    const std::vector<std::string> files = RenderSheetFiles(SmallContent(), TSheetFormat::Png);
+    ASSERT_EQ(files.size(), 1u);
+    const test::TPngSize size = test::PngSizeOf(files.front());
     EXPECT_EQ(size.Width, 1240u);
     EXPECT_EQ(size.Height, 1754u);
     EXPECT_EQ(size.DotsPerMetreX, 5906u); // 150 / 0.0254
     EXPECT_EQ(size.DotsPerMetreY, 5906u);
 }
 
-// 5000 letters and 400 supplies with long lists of letters: the type
-// shrinks to its floor, the rows that do not fit are counted on one line,
-// the totals stay, and no word leaves the page's margins.
-TEST_F(EstimateSheetFile, CrowdedTablesStayOnOnePageWithinTheMargins) {
+// 5000 letters and 400 supplies with long lists of letters: the PDF has
+// every page the layout made, every letter and supply on them, and no word
+// leaves the page's margins.
+TEST_F(EstimateSheetFile, CrowdedTablesRunOnToFurtherPagesWithinTheMargins) {
     TSheetContent c = SmallContent();
+    c.Heading.Customer = "שלט חנות";
     c.Letters.HasTotals = true;
-    c.Letters.RowNoun = "harf";
     c.Letters.Rows.push_back({"No", "Harf", "Adet", "Yük"});
     for (int i = 1; i <= 5000; ++i)
         c.Letters.Rows.push_back(
             {std::to_string(i), "h" + std::to_string(i) + "x", "12", "8,64 W"});
-    c.Letters.Rows.push_back({"Toplam", "", "60000", "43200,00 W"});
-    c.PlanHeading = "Trafo planı (12 V DC, kapasite payı %20): 400 × 150 W = 60000 W";
-    c.PlanMethod = "En iyi yerleşim aranarak.";
-    c.Plan.RowNoun = "trafo";
+    c.Letters.Rows.push_back({"Toplam", "", "60.000", "43.200,00 W"});
+    c.PlanHeading = "Trafo planı (12 V DC, kapasite payı %20): 400 × 150 W = 60.000 W";
+    c.PlanSentence = "Bu plan en az sayıda trafoyu seçer.";
     c.Plan.Rows.push_back({"Trafo", "Güç", "Yük", "Harfler"});
     std::string many;
     for (int i = 1; i <= 300; ++i)
         many += (i > 1 ? ", " : "") + std::to_string(i);
     for (int i = 1; i <= 400; ++i)
-        c.Plan.Rows.push_back({std::to_string(i), "150 W", "108,00 W", many});
+        c.Plan.Rows.push_back({"t" + std::to_string(i) + "t", "150 W", "108,00 W", many});
 
     const auto pdf = FFolder / "crowded.pdf";
-    WriteOutputFile(pdf, RenderSheet(c, TSheetFormat::Pdf));
-    ASSERT_EQ(PdfPages(pdf), 1);
+    const std::vector<std::string> files = RenderSheetFiles(c, TSheetFormat::Pdf);
+    ASSERT_EQ(files.size(), 1u);
+    WriteOutputFile(pdf, files.front());
+    const int pages = PdfPages(pdf);
+    EXPECT_EQ(pages, static_cast<int>(LayOutSheetForCairo(c).Pages.size()));
+    ASSERT_GT(pages, 10);
 
     const std::string words = PdfWords(pdf);
-    std::smatch more;
-    ASSERT_TRUE(std::regex_search(words, more, std::regex("… ve (\\d+) harf daha")));
-    const std::regex letter("\\bh(\\d+)x\\b");
-    std::set<int> shown;
-    for (auto it = std::sregex_iterator(words.begin(), words.end(), letter);
-         it != std::sregex_iterator(); ++it)
-        shown.insert(std::stoi((*it)[1]));
-    ASSERT_FALSE(shown.empty());
-    // The first letters, in order and none skipped, and the rest counted.
-    EXPECT_EQ(*shown.begin(), 1);
-    EXPECT_EQ(*shown.rbegin(), static_cast<int>(shown.size()));
-    EXPECT_GE(shown.size(), 20u);
-    EXPECT_EQ(std::stoi(more[1]) + static_cast<int>(shown.size()), 5000);
-    EXPECT_NE(words.find("Toplam 60000 43200,00 W"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(words, std::regex("… ve \\d+ trafo daha")));
+    for (const std::string& name : {std::string("h1x"), std::string("h5000x"),
+                                    std::string("t1t"), std::string("t400t")})
+        EXPECT_NE(words.find(' ' + name + ' '), std::string::npos) << name;
+    EXPECT_NE(words.find("Toplam 60.000 43.200,00 W"), std::string::npos);
+    EXPECT_NE(words.find("Sayfa " + std::to_string(pages) + " / " + std::to_string(pages)),
+              std::string::npos);
     EXPECT_NE(words.find(c.PlanHeading), std::string::npos);
 
     // A4 with 15 mm margins, in points.

@@ -64,10 +64,11 @@ TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
     };
     for (const Case& c : cases) {
         const fs::path pdf = FFolder / "tahmin.pdf";
-        const test::TCliRun run =
-            RunCliWith(With(With(kDemoRun, c.args), {"--report", pdf.string()}));
+        const test::TCliRun run = RunCliWith(
+            With(With(kDemoRun, c.args), {"--report", pdf.string(), "--firm", "Işık Tabela",
+                                          "--customer", "Çorba Evi", "--job", "Cephe"}));
         ASSERT_EQ(run.Code, kCliOk) << run.Err;
-        ASSERT_EQ(PdfPages(pdf), 1);
+        ASSERT_GE(PdfPages(pdf), 1);
 
         const TEstimate estimate = BuildEstimate(inputs, result, c.ratings);
         ASSERT_FALSE(estimate.Letters.empty());
@@ -81,12 +82,26 @@ TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
                                        result.StatusText,
                                        result.PowerText,
                                        PlanHeading(estimate, ","),
-                                       PlanMethodText(*estimate.Plan)};
-        auto addRows = [&](const TTextTable& Table) {
-            for (const auto& row : Table) {
+                                       "Firma Işık Tabela",
+                                       "Müşteri Çorba Evi",
+                                       "İş Cephe",
+                                       "LED tipi Mercekli modül LED · Küçük",
+                                       "Alınacak trafolar " + PlanSummary(*estimate.Plan, ",") +
+                                           ", 12 V DC",
+                                       "Bu plan en az sayıda trafoyu, bunlar arasından da en "
+                                       "küçük toplam gücü seçer."};
+        auto addRows = [&](TTextTable Table) {
+            for (auto& row : Table) {
                 std::string line;
-                for (const std::string& cell : row)
+                for (std::string& cell : row) {
+                    // The sheet names a letter's watts its load, and groups
+                    // the frame's width.
+                    if (cell == "Güç (W)" && row.size() == 7)
+                        cell = "Yük (W)";
+                    if (cell == "1180,0")
+                        cell = "1.180,0";
                     line += cell + ' ';
+                }
                 texts.push_back(line);
             }
         };
@@ -100,14 +115,47 @@ TEST_F(ReportCli, DemoSignSheetCarriesTheEstimateWordForWord) {
     }
 }
 
-TEST_F(ReportCli, PngIsTheA4PageAt150DotsPerInch) {
+// One picture per page: the name given, then "-2" before the extension.
+TEST_F(ReportCli, PngIsOneA4PictureAt150DotsPerInchPerPage) {
     const fs::path png = FFolder / "tahmin.PNG"; // the extension in any case
     const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", png.string()}));
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
-    const test::TPngSize size = test::PngSizeOf(test::ReadBytes(png));
-    EXPECT_EQ(size.Width, 1240u);
-    EXPECT_EQ(size.Height, 1754u);
-    EXPECT_EQ(size.DotsPerMetreX, 5906u);
+    const fs::path pdf = FFolder / "tahmin.pdf";
+    ASSERT_EQ(RunCliWith(With(kDemoRun, {"--report", pdf.string()})).Code, kCliOk);
+    const int pages = PdfPages(pdf);
+    ASSERT_GE(pages, 2) << "the demo sign's table runs on to a second page";
+    for (int page = 1; page <= pages + 1; ++page) {
+        const fs::path file =
+            FFolder / (page == 1 ? "tahmin.PNG" : "tahmin-" + std::to_string(page) + ".PNG");
+        if (page > pages) {
+            EXPECT_FALSE(fs::exists(file)) << file;
+            continue;
+        }
+        const test::TPngSize size = test::PngSizeOf(test::ReadBytes(file));
+        EXPECT_EQ(size.Width, 1240u) << file;
+        EXPECT_EQ(size.Height, 1754u) << file;
+        EXPECT_EQ(size.DotsPerMetreX, 5906u) << file;
+    }
+}
+
+// A further page's name that may not be written (a folder there) stops the
+// sheet before any page is written; the heading fields need a sheet.
+TEST_F(ReportCli, RefusedPageNamesAndHeadingFieldsWithoutASheet) {
+    fs::create_directory(FFolder / "tahmin-2.png");
+    const fs::path png = FFolder / "tahmin.png";
+    const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", png.string()}));
+    EXPECT_EQ(run.Code, kCliWriteFailed);
+    EXPECT_NE(run.Err.find("tahmin-2.png: sıradan bir dosya değil"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(png));
+
+    for (const char* option : {"--firm", "--customer", "--job"}) {
+        const test::TCliRun alone = RunCliWith(With(kDemoRun, {option, "Işık"}));
+        EXPECT_EQ(alone.Code, kCliUsageError) << option;
+        EXPECT_EQ(alone.Out, "");
+        EXPECT_NE(alone.Err.find("--firm, --customer ve --job yalnız --report ile kullanılır"),
+                  std::string::npos)
+            << alone.Err;
+    }
 }
 
 // Refused before anything is read: nothing printed, the drawing unchanged,
@@ -213,9 +261,8 @@ TEST_F(ReportCli, StrayBytesInTheDocumentNameStillGiveTheSheet) {
     EXPECT_NE(PdfWords(pdf).find("tabela-\xEF\xBF\xBD.svg"), std::string::npos) << PdfWords(pdf);
 }
 
-// 5000 letters: one page still, the first letters listed and the rest
-// counted on one line.
-TEST_F(ReportCli, FiveThousandLettersStayOnOnePage) {
+// 5000 letters: every one listed, on as many numbered pages as it takes.
+TEST_F(ReportCli, FiveThousandLettersAreAllListedOnNumberedPages) {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000mm\" "
                       "height=\"500mm\" viewBox=\"0 0 1000 500\">\n";
     for (int i = 0; i < 5000; ++i)
@@ -229,12 +276,20 @@ TEST_F(ReportCli, FiveThousandLettersStayOnOnePage) {
         RunCliWith({drawing.string(), "--module-pitch", "4", "--row-pitch", "4", "--voltage", "12",
                     "--watts", "0,5", "--report", pdf.string()});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
-    ASSERT_EQ(PdfPages(pdf), 1);
+    const int pages = PdfPages(pdf);
+    ASSERT_GT(pages, 1);
     const std::string words = PdfWords(pdf);
-    std::smatch more;
-    ASSERT_TRUE(std::regex_search(words, more, std::regex("… ve (\\d+) harf daha"))) << words;
-    EXPECT_GT(std::stoi(more[1]), 4000);
-    EXPECT_LT(std::stoi(more[1]), 5000);
+    // Each letter's row: its number, its object, 8 x 8 mm, 4 modules.
+    for (const int letter : {1, 2500, 5000})
+        EXPECT_NE(words.find(' ' + (letter < 1000 ? std::to_string(letter)
+                                                  : std::to_string(letter / 1000) + '.' +
+                                                        std::to_string(letter % 1000 + 1000).substr(1)) +
+                             ' '),
+                  std::string::npos)
+            << letter;
+    EXPECT_NE(words.find("Sayfa " + std::to_string(pages) + " / " + std::to_string(pages)),
+              std::string::npos);
+    EXPECT_EQ(words.find("harf daha"), std::string::npos);
 }
 
 } // namespace

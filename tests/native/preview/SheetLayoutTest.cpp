@@ -1,0 +1,245 @@
+// The estimate sheet's layout, measured by a font of fixed advances: every
+// text inside the page's margins, nothing of the tables or the supplies to
+// buy left out however long, pages numbered, units kept with their numbers.
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "preview/SheetDocument.h"
+#include "preview/SheetText.h"
+
+namespace kandilor {
+namespace {
+
+constexpr double kMargin = 42.52;
+
+// Every character as wide as 0.6 of the size, bold a little wider: a font
+// whose widths the test can work out.
+class TFixedMeasure final : public ISheetTextMeasure {
+public:
+    double TextWidth(std::string_view Text, const TSheetFont& Font) override {
+        double characters = 0;
+        for (const char c : Text)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++characters;
+        return characters * Font.Size * (Font.Bold ? 0.66 : 0.6);
+    }
+};
+
+std::vector<const TSheetTextOp*> TextsOf(const TSheetPage& Page) {
+    std::vector<const TSheetTextOp*> texts;
+    for (const TSheetOp& op : Page.Ops)
+        if (const auto* text = std::get_if<TSheetTextOp>(&op))
+            texts.push_back(text);
+    return texts;
+}
+
+std::vector<std::string> AllTexts(const TSheetDocument& Document) {
+    std::vector<std::string> texts;
+    for (const TSheetPage& page : Document.Pages)
+        for (const TSheetTextOp* text : TextsOf(page))
+            texts.push_back(text->Text);
+    return texts;
+}
+
+TSheetContent PlainContent() {
+    TSheetContent c;
+    c.Title = "LED tahmini";
+    c.DocumentName = "Tabela.svg";
+    c.Date = "16.12.2026";
+    c.Heading = {"Işık Tabela", "Çorba Evi", "Cephe"};
+    c.Inputs = {{"LED tipi", "Mercekli modül LED · Küçük"}, {"Modül aralığı", "60 mm"}};
+    c.Summary = {{"LED modül", "27 adet"},
+                 {"Toplam yük", "19,44 W"},
+                 {"Alınacak trafolar", "1 × 60 W, 12 V DC"}};
+    c.PreviewWidth = kSheetPreviewWidth;
+    c.PreviewHeight = kSheetPreviewHeight;
+    c.PreviewTitle = "Yerleşim önizlemesi";
+    c.SelectionText = "Tabela.svg · 3 vektör nesne · 1200,0 × 300,0 mm";
+    c.QuantityText = "27 adet";
+    c.PowerText = "Yük 19,44 W   ·   Trafo 12 V DC / en az 1,94 A (23,3 W)";
+    c.StatusText = "Harf içi yerleşim tahmini.";
+    c.LettersHeading = "Harfler";
+    c.Letters.HasTotals = true;
+    c.Letters.Rows = {{"No", "Nesne", "Modül (adet)"}, {"1", "1", "27"}, {"Toplam", "", "27"}};
+    c.PlanHeading = "Trafo planı (12 V DC, kapasite payı %20): 1 × 60 W = 60 W";
+    c.PlanSentence = "Bu plan en az sayıda trafoyu seçer.";
+    c.Plan.Rows = {{"Trafo", "Güç (W)", "Harfler"}, {"1", "60", "1"}};
+    return c;
+}
+
+// 5000 letters, 400 supplies each with a list of 300 letters, a summary of
+// 60 ratings, names without a space wider than the page.
+TSheetContent CrowdedContent() {
+    TSheetContent c = PlainContent();
+    c.Heading.Firm = std::string(400, 'X');
+    c.DocumentName = std::string(300, 'd') + ".svg";
+    std::string supplies;
+    for (int i = 1; i <= 60; ++i)
+        supplies += (i > 1 ? " + " : "") + std::to_string(i) + " × " + std::to_string(i * 10) + " W";
+    c.Summary.back().Value = supplies + ", 12 V DC";
+    c.Letters.Rows = {{"No", "Nesne", "Genişlik (mm)", "Modül (adet)", "Yük (W)"}};
+    for (int i = 1; i <= 5000; ++i)
+        c.Letters.Rows.push_back(
+            {std::to_string(i), "h" + std::to_string(i) + "x", "12,5", "12", "8,64"});
+    c.Letters.Rows.push_back({"Toplam", "", "", "60.000", "43.200,00"});
+    std::string many;
+    for (int i = 1; i <= 300; ++i)
+        many += (i > 1 ? ", " : "") + std::to_string(i);
+    c.Plan.Rows = {{"Trafo", "Güç (W)", "Yük (W)", "Harfler"}};
+    for (int i = 1; i <= 400; ++i)
+        c.Plan.Rows.push_back({"t" + std::to_string(i) + "t", "150", "108,00", many});
+    c.Notes.assign(3, std::string(900, 'n'));
+    return c;
+}
+
+TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
+    TFixedMeasure measure;
+    // A heading field of 100000 characters without a space runs on over
+    // pages, and what follows it stays on the page it starts on.
+    TSheetContent longFirm = PlainContent();
+    longFirm.Heading.Firm = std::string(100000, 'X');
+    for (const TSheetContent& content : {PlainContent(), CrowdedContent(), longFirm}) {
+        const TSheetDocument document = LayOutSheet(content, measure);
+        ASSERT_FALSE(document.Pages.empty());
+        for (std::size_t p = 0; p < document.Pages.size(); ++p) {
+            for (const TSheetTextOp* text : TextsOf(document.Pages[p])) {
+                EXPECT_GE(text->Left, kMargin - 0.01) << text->Text;
+                EXPECT_LE(text->Left + text->Width, kSheetPageWidth - kMargin + 0.01)
+                    << text->Text;
+                EXPECT_GT(text->Baseline, kMargin) << text->Text;
+                EXPECT_LT(text->Baseline, kSheetPageHeight - kMargin + 1) << text->Text;
+                EXPECT_DOUBLE_EQ(text->Width, measure.TextWidth(text->Text, text->Font));
+            }
+        }
+    }
+}
+
+TEST(SheetLayout, LongTablesContinueOnNumberedPagesWithNothingLeftOut) {
+    TFixedMeasure measure;
+    const TSheetContent content = CrowdedContent();
+    const TSheetDocument document = LayOutSheet(content, measure);
+    ASSERT_GT(document.Pages.size(), 10u);
+
+    std::map<std::string, int> seen;
+    for (const std::string& text : AllTexts(document))
+        ++seen[text];
+    // Every letter's row and every supply's row, once.
+    for (int i = 1; i <= 5000; ++i)
+        EXPECT_EQ(seen["h" + std::to_string(i) + "x"], 1) << i;
+    for (int i = 1; i <= 400; ++i)
+        EXPECT_EQ(seen["t" + std::to_string(i) + "t"], 1) << i;
+    EXPECT_EQ(seen["Toplam"], 1);
+    EXPECT_EQ(seen["43.200,00"], 1);
+
+    // Each page says which it is, and every page a table runs on to starts
+    // with the table's heading and header again.
+    // (The long notes run on from the first page before the tables begin.)
+    const std::string pages = std::to_string(document.Pages.size());
+    bool tablesBegun = false;
+    for (std::size_t p = 0; p < document.Pages.size(); ++p) {
+        std::set<std::string> texts;
+        for (const TSheetTextOp* text : TextsOf(document.Pages[p]))
+            texts.insert(text->Text);
+        EXPECT_TRUE(texts.count("Sayfa " + std::to_string(p + 1) + " / " + pages)) << p;
+        const bool begins = !tablesBegun && texts.count("Harfler") && texts.count("No");
+        tablesBegun = tablesBegun || begins;
+        if (!tablesBegun || begins)
+            continue;
+        const bool letters = texts.count("Harfler (devam)") && texts.count("No");
+        const bool plan = texts.count("Trafo planı (devam)") && texts.count("Trafo");
+        const bool planStarts = texts.count(content.PlanHeading) && texts.count("Trafo");
+        EXPECT_TRUE(letters || plan || planStarts) << p;
+    }
+}
+
+// The summary's supplies to buy and the notes are never cut: their words
+// are all there, in order.
+TEST(SheetLayout, SummaryAndNotesAreWhole) {
+    TFixedMeasure measure;
+    const TSheetContent content = CrowdedContent();
+    const TSheetDocument document = LayOutSheet(content, measure);
+    std::string joined;
+    for (const std::string& text : AllTexts(document))
+        joined += text + ' ';
+    EXPECT_NE(joined.find(content.Summary.back().Value), std::string::npos);
+    std::string notes;
+    for (const std::string& text : AllTexts(document))
+        if (text.find_first_not_of('n') == std::string::npos)
+            notes += text;
+    EXPECT_EQ(notes.size(), 3 * 900u);
+}
+
+TEST(SheetLayout, EveryLetterNumberIsOnTheSheet) {
+    TFixedMeasure measure;
+    for (const int count : {12, 300, 2000}) {
+        TSheetContent content = PlainContent();
+        // Letters a pixel wide in a row, too small for their numbers.
+        for (int i = 0; i < count; ++i) {
+            const int x = 20 + i * 640 / count;
+            content.Labels.push_back(
+                {x + 0.5, 150.5, TScreenRect{x, 140, x + 1, 160}, std::to_string(i + 1)});
+        }
+        const TSheetDocument document = LayOutSheet(content, measure);
+        std::set<std::string> first;
+        for (const TSheetTextOp* text : TextsOf(document.Pages.front()))
+            first.insert(text->Text);
+        for (int i = 1; i <= count; ++i)
+            EXPECT_TRUE(first.count(std::to_string(i))) << count << ": " << i;
+    }
+}
+
+TEST(SheetText, NeverLeavesAUnitAloneOrALineTooWide) {
+    TFixedMeasure fixed;
+    TSheetMeasureCache measure(fixed);
+    const std::string heading = "Trafo planı (12 V DC, kapasite payı %20): 2 × 150 W + 1 × 60 W = "
+                                "360 W";
+    const TSheetFont font{10, true, false};
+    // From the widest group of words that stay together ("(12 V DC,") up.
+    for (double width = 60; width <= 500; width += 7) {
+        const std::vector<std::string> lines = WrapSheetText(measure, heading, font, width);
+        std::string joined;
+        for (const std::string& line : lines) {
+            for (const char* lone : {"W", "V", "DC", "×"})
+                EXPECT_NE(line.rfind(std::string(lone) + ' ', 0), 0u) << width << ": " << line;
+            EXPECT_NE(line, "W") << width;
+            EXPECT_NE(line.back(), ' ');
+            EXPECT_LE(fixed.TextWidth(line, font), width) << line;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, heading) << width;
+    }
+    // A word wider than the line is broken between characters, every piece
+    // within the width, none lost.
+    std::string word;
+    for (int i = 0; i < 250; ++i)
+        word += "ş";
+    const std::vector<std::string> pieces = WrapSheetText(measure, word, font, 100);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(fixed.TextWidth(piece, font), 100);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_TRUE(WrapSheetText(measure, "", font, 100).empty());
+}
+
+TEST(SheetLayout, BrokenUtf8AndLineBreaksInTextsAreRepaired) {
+    TFixedMeasure measure;
+    TSheetContent content = PlainContent();
+    content.DocumentName = "tabela-\xFF.svg";
+    content.Heading.Customer = "Çorba\nEvi";
+    const TSheetDocument document = LayOutSheet(content, measure);
+    const std::vector<std::string> texts = AllTexts(document);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "tabela-\xEF\xBF\xBD.svg"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Çorba Evi"), texts.end());
+}
+
+} // namespace
+} // namespace kandilor
