@@ -124,12 +124,14 @@ std::vector<TSheetFact> SummaryFacts(const TRecalcResult& Result, const TEstimat
     const double quantity = Estimate.Mode == lmModule
                                 ? static_cast<double>(Result.Layout.Modules)
                                 : Result.Layout.Meters;
+    // The quantity as the window's own line gives it, metres to the
+    // millimetre, so the two never read differently on one page.
     if (Estimate.Mode == lmModule)
         facts.push_back({"LED modül",
                          FormatGroupedInteger(Result.Layout.Modules, DecimalSeparator) + " adet"});
     else
         facts.push_back({Estimate.Mode == lmStrip ? "Şerit LED" : "Neon / hortum LED",
-                         GroupNumbers(FormatFixed(Result.Layout.Meters, 2, DecimalSeparator),
+                         GroupNumbers(FormatFixed(Result.Layout.Meters, 3, DecimalSeparator),
                                       DecimalSeparator) +
                              " m"});
     if (Estimate.HasConsumption) {

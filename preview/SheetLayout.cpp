@@ -222,7 +222,24 @@ private:
             heading.push_back({"İş", C.Heading.Job});
         if (!C.DocumentName.empty())
             heading.push_back({"Çizim", C.DocumentName});
-        FY = FactList(heading, kMargin, kContentWidth, FY);
+        // The heading's fields are the shop's own words, as long as it
+        // typed them: they run on to the next page rather than off this one.
+        double names = 0;
+        for (const TSheetFact& fact : heading)
+            names = std::max(names, Width(fact.Name, kFactNameFont));
+        const double valueLeft = kMargin + names + 10;
+        for (const TSheetFact& fact : heading) {
+            const std::vector<std::string> value =
+                Wrap(fact.Value, kFactValueFont, kMargin + kContentWidth - valueLeft);
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                Need(LineHeight(kFactValueFont.Size));
+                const double baseline = FY + BaselineBelowTop(kFactValueFont.Size);
+                if (i == 0)
+                    Text(fact.Name, kMargin, baseline, kFactNameFont, kMuted);
+                Text(value[i], valueLeft, baseline, kFactValueFont, kInk);
+                FY += LineHeight(kFactValueFont.Size);
+            }
+        }
         Rule(kMargin, kMargin + kContentWidth, FY + 4, 1.0, kAccent);
         FY += 14;
     }
@@ -255,12 +272,27 @@ private:
     }
 
     // What was estimated on the left, the summary box on the right.
+    // Side by side they cannot run on to another page: the block moves to
+    // the next page whole when it does not fit this one.
     void Facts() {
+        const std::size_t mark = Ops().size();
+        const double bottom = FactsAt(FY);
+        if (bottom - 14 > kContentBottom && FY > kMargin + 40) {
+            Ops().erase(Ops().begin() + static_cast<std::ptrdiff_t>(mark), Ops().end());
+            NewPage();
+            FY = FactsAt(FY);
+        } else {
+            FY = bottom;
+        }
+    }
+
+    // The block from Top on; returns the y under it.
+    double FactsAt(double Top) {
         const double columnGap = 18;
         const double leftWidth = (kContentWidth - columnGap) * 0.48;
         const double boxLeft = kMargin + leftWidth + columnGap;
         const double boxWidth = kMargin + kContentWidth - boxLeft;
-        const double top = FY;
+        const double top = Top;
 
         Text("Tahmin edilen", kMargin, top + BaselineBelowTop(kSmallHeadingFont.Size),
              kSmallHeadingFont, kAccent);
@@ -294,7 +326,7 @@ private:
         const double boxBottom = y + padding - 4;
         Ops()[boxAt] = TSheetBoxOp{boxLeft, top, boxWidth, boxBottom - top, kSummaryFill, kAccent,
                                    0.8};
-        FY = std::max(leftBottom, boxBottom) + 14;
+        return std::max(leftBottom, boxBottom) + 14;
     }
 
     struct TDisc {

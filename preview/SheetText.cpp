@@ -47,8 +47,13 @@ void BreakBetweenCharacters(TSheetMeasureCache& Measure, const std::string& Grou
         };
         // The most characters that fit, by bisection: a cell may hold
         // thousands of characters without a space.
+        // No glyph of the sheet is narrower than a tenth of its size, so a
+        // line never holds more characters than that allows; the search
+        // stays within it even for a name of a hundred thousand.
+        const auto most = static_cast<std::size_t>(std::max(Width, 0.0) /
+                                                    std::max(Font.Size * 0.1, 0.01)) + 1;
         std::size_t low = 1;
-        std::size_t high = starts.size() - from;
+        std::size_t high = std::min(starts.size() - from, most);
         while (low < high) {
             const std::size_t middle = low + (high - low + 1) / 2;
             if (Measure.Width(Group.substr(starts[from], end(middle) - starts[from]), Font) <= Width)

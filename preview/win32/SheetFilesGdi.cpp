@@ -301,10 +301,11 @@ std::vector<std::string> RenderPdf(const TSheetContent& Content) {
         if (EndPage(dc.Get()) <= 0)
             RaiseLastPdfError("sayfa bitirilemedi");
     }
-    // Ended, the job is the spooler's: it is no longer abandoned.
-    static_cast<void>(open.Release());
+    // An end that fails leaves the job to be abandoned; once ended, the
+    // job is the spooler's.
     if (EndDoc(dc.Get()) <= 0)
         RaiseLastPdfError("yazdırma işi bitirilemedi");
+    static_cast<void>(open.Release());
     return {ReadWhenWritten(printer.Get(), static_cast<DWORD>(job), output.Path())};
 }
 

@@ -29,8 +29,8 @@ constexpr double kDeviceLimit = 1 << 27;
 // or draw nothing useful.
 constexpr double kPixelLimit = 1 << 14;
 
-// Counts, per family of kSheetFamilies, the outline fonts of it with
-// Turkish letters. Runs inside GDI: nothing here may throw.
+// Marks each family of kSheetFamilies that GDI lists with an outline font
+// of Turkish letters. Runs inside GDI: nothing here may throw.
 int CALLBACK NoteSheetFamily(const LOGFONTW* Font, const TEXTMETRICW*, DWORD Type,
                              LPARAM Found) noexcept {
     // Bitmap fonts do not scale to a printer's resolution.
@@ -134,13 +134,6 @@ TSavedDc SaveDcState(HDC Dc) {
     return saved;
 }
 
-// The plan in half pixels, for drawing under a world transformation that
-// scales it. At the window's own scale GDI draws a one-pixel line in the
-// pixels right of and below its points, and an ellipse's outline inside
-// its box; scaled, a pen runs along its points and an ellipse touches its
-// box. In half pixels a point can be moved to the middle of its pixel
-// (2x + 1), so lines and outlines stay where the window shows them, as
-// the cairo backend's half-pixel shift keeps them.
 // A length or coordinate in half pixels; held to the plan's own limit
 // first, which the plan keeps anyway, so that doubling cannot overflow.
 std::int32_t Twice(std::int32_t Pixels) {
@@ -176,6 +169,13 @@ void ToHalfPixels(TEllipseOp& Op) {
     Op.Box = TScreenRect{Op.Box.Left + 1, Op.Box.Top + 1, Op.Box.Right - 1, Op.Box.Bottom - 1};
 }
 
+// The plan in half pixels, for drawing under a world transformation that
+// scales it. At the window's own scale GDI draws a one-pixel line in the
+// pixels right of and below its points, and an ellipse's outline inside
+// its box; scaled, a pen runs along its points and an ellipse touches its
+// box. In half pixels a point can be moved to the middle of its pixel
+// (2x + 1), so lines and outlines stay where the window shows them, as
+// the cairo backend's half-pixel shift keeps them.
 TPreviewPlan InHalfPixels(const TPreviewPlan& Plan) {
     TPreviewPlan doubled = Plan;
     for (TDrawOp& op : doubled)

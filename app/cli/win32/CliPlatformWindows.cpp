@@ -41,8 +41,8 @@ TCliPlatform NativeCliPlatform() {
 
 TDrawingFile SvgAsDrawingFile(const std::string&, const std::string& File) {
     throw std::runtime_error("SVG dosyası okunamadı: " + File +
-                             ": bu sürüm SVG okumaz; kandilor-standin-model ile "
-                             "dönüştürülmüş bir model dosyası verin");
+                             ": bu sürüm SVG okumaz; çizimi CorelDRAW’da açıp harfleri "
+                             "seçin ve kandilor-cli.exe’yi çizim vermeden çalıştırın");
 }
 
 } // namespace kandilor

@@ -117,7 +117,7 @@ TEST(SheetContent, PathsArePathsInThePlan) {
     EXPECT_EQ(run.Content.Plan.Rows.front().back(), "Yollar");
     EXPECT_EQ(run.Content.LettersHeading, "Yollar");
     EXPECT_EQ(run.Content.Summary[0].Name, "Neon / hortum LED");
-    EXPECT_EQ(run.Content.Summary[0].Value, "1,50 m");
+    EXPECT_EQ(run.Content.Summary[0].Value, "1,500 m");
     // Each path's number halfway along it.
     ASSERT_EQ(run.Content.Labels.size(), 2u);
 }

@@ -101,7 +101,11 @@ TSheetContent CrowdedContent() {
 
 TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
     TFixedMeasure measure;
-    for (const TSheetContent& content : {PlainContent(), CrowdedContent()}) {
+    // A heading field of 100000 characters without a space runs on over
+    // pages, and what follows it stays on the page it starts on.
+    TSheetContent longFirm = PlainContent();
+    longFirm.Heading.Firm = std::string(100000, 'X');
+    for (const TSheetContent& content : {PlainContent(), CrowdedContent(), longFirm}) {
         const TSheetDocument document = LayOutSheet(content, measure);
         ASSERT_FALSE(document.Pages.empty());
         for (std::size_t p = 0; p < document.Pages.size(); ++p) {
