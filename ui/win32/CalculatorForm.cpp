@@ -476,14 +476,16 @@ void TCalculatorForm::PrintEstimateSheet() {
         if (!heading)
             return;
         // The sheet is what the window shows now: a read may have ended
-        // while the dialog was open.
+        // while the dialog was open, and its recalculation may have failed.
         if (!FInputs)
             throw std::runtime_error(kNoRecalculationText);
         const TSheetContent content = SheetContentNow(*heading);
         const std::optional<TPrinterDc> printer = FOptions.ChoosePrinter(FHandle);
         if (!printer)
             return;
-        PrintSheet(printer->Get(), content);
+        // Printed, or cancelled at the printer's own question: nothing
+        // more to tell either way.
+        static_cast<void>(PrintSheet(printer->Get(), content));
     } catch (const EWin32Error& error) {
         throw EWin32Error(error.Code(), kPrintSheetFailedMessage + std::string(error.what()));
     } catch (const std::exception& error) {
