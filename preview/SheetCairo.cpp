@@ -124,8 +124,8 @@ private:
 
 void DrawText(cairo_t* Cr, const TSheetTextOp& Op) {
     const TPangoLayout layout = LineLayout(Cr, Op.Text, Op.Font);
-    const double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) /
-                            PANGO_SCALE;
+    const double baseline =
+        static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
     PangoRectangle logical{};
     pango_layout_get_extents(layout.get(), nullptr, &logical);
     SetColor(Cr, Op.Color);
@@ -137,7 +137,8 @@ void DrawText(cairo_t* Cr, const TSheetTextOp& Op) {
 
 class TCairoSheetPainter {
 public:
-    TCairoSheetPainter(cairo_t* Cr, const TSheetDocument& Document) : FCr(Cr), FDocument(Document) {}
+    TCairoSheetPainter(cairo_t* Cr, const TSheetDocument& Document)
+        : FCr(Cr), FDocument(Document) {}
 
     void operator()(const TSheetTextOp& Op) const { DrawText(FCr, Op); }
 
@@ -176,8 +177,8 @@ public:
     void operator()(const TSheetPreviewOp& Op) const {
         if (FDocument.PreviewWidth <= 0 || FDocument.PreviewHeight <= 0)
             return;
-        const double scale = std::min(Op.Width / FDocument.PreviewWidth,
-                                      Op.Height / FDocument.PreviewHeight);
+        const double scale =
+            std::min(Op.Width / FDocument.PreviewWidth, Op.Height / FDocument.PreviewHeight);
         cairo_save(FCr);
         cairo_rectangle(FCr, Op.Left, Op.Top, Op.Width, Op.Height);
         cairo_clip(FCr);

@@ -87,17 +87,16 @@ std::vector<TSheetFact> InputFacts(const TInputTexts& Texts, const TEstimate& Es
     facts.push_back({"Ürün voltajı", product.HasVoltage
                                          ? Measure(product.Voltage, "V DC", DecimalSeparator)
                                          : kNotEntered});
-    facts.push_back(
-        {"Tüketim", product.HasConsumption
-                        ? Measure(product.Consumption,
-                                  Estimate.Mode == lmModule ? "W / modül" : "W / m",
-                                  DecimalSeparator)
-                        : kNotEntered});
-    facts.push_back({"Kapasite payı",
-                     product.HasReserve
-                         ? '%' + GroupNumbers(FormatGeneral(product.Reserve, DecimalSeparator),
+    facts.push_back({"Tüketim", product.HasConsumption
+                                    ? Measure(product.Consumption,
+                                              Estimate.Mode == lmModule ? "W / modül" : "W / m",
                                               DecimalSeparator)
-                         : kNotEntered});
+                                    : kNotEntered});
+    facts.push_back(
+        {"Kapasite payı", product.HasReserve
+                              ? '%' + GroupNumbers(FormatGeneral(product.Reserve, DecimalSeparator),
+                                                   DecimalSeparator)
+                              : kNotEntered});
     return facts;
 }
 
@@ -121,14 +120,13 @@ std::string SuppliesToBuy(const TEstimate& Estimate, std::string_view DecimalSep
 std::vector<TSheetFact> SummaryFacts(const TRecalcResult& Result, const TEstimate& Estimate,
                                      std::string_view DecimalSeparator) {
     std::vector<TSheetFact> facts;
-    const double quantity = Estimate.Mode == lmModule
-                                ? static_cast<double>(Result.Layout.Modules)
-                                : Result.Layout.Meters;
+    const double quantity = Estimate.Mode == lmModule ? static_cast<double>(Result.Layout.Modules)
+                                                      : Result.Layout.Meters;
     // The quantity as the window's own line gives it, metres to the
     // millimetre, so the two never read differently on one page.
     if (Estimate.Mode == lmModule)
-        facts.push_back({"LED modül",
-                         FormatGroupedInteger(Result.Layout.Modules, DecimalSeparator) + " adet"});
+        facts.push_back(
+            {"LED modül", FormatGroupedInteger(Result.Layout.Modules, DecimalSeparator) + " adet"});
     else
         facts.push_back({Estimate.Mode == lmStrip ? "Şerit LED" : "Neon / hortum LED",
                          GroupNumbers(FormatFixed(Result.Layout.Meters, 3, DecimalSeparator),
@@ -137,9 +135,9 @@ std::vector<TSheetFact> SummaryFacts(const TRecalcResult& Result, const TEstimat
     if (Estimate.HasConsumption) {
         const double load =
             static_cast<double>(static_cast<long double>(quantity) * Estimate.Consumption);
-        facts.push_back({"Toplam yük",
-                         GroupNumbers(FormatFixed(load, 2, DecimalSeparator), DecimalSeparator) +
-                             " W"});
+        facts.push_back(
+            {"Toplam yük",
+             GroupNumbers(FormatFixed(load, 2, DecimalSeparator), DecimalSeparator) + " W"});
     } else {
         facts.push_back({"Toplam yük", "ürünün tüketimi girilmedi"});
     }

@@ -82,9 +82,9 @@ struct TSheetContent {
     std::string LettersHeading;
     TSheetTable Letters; // no rows: LettersNote stands instead
     std::string LettersNote;
-    std::string PlanHeading;   // empty: no plan section
-    std::string PlanSentence;  // how the plan was made, in plain words
-    TSheetTable Plan;          // no rows: PlanMessage stands instead
+    std::string PlanHeading;  // empty: no plan section
+    std::string PlanSentence; // how the plan was made, in plain words
+    TSheetTable Plan;         // no rows: PlanMessage stands instead
     std::string PlanMessage;
 };
 

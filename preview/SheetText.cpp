@@ -11,15 +11,16 @@ namespace {
 
 std::uint32_t FontKey(const TSheetFont& Font) {
     // Sizes in hundredths of a point are all the sheet uses.
-    const auto size = static_cast<std::uint32_t>(std::lround(std::clamp(Font.Size, 0.0, 1e6) * 100));
+    const auto size =
+        static_cast<std::uint32_t>(std::lround(std::clamp(Font.Size, 0.0, 1e6) * 100));
     return (size << 2) | (Font.Bold ? 1u : 0u) | (Font.Italic ? 2u : 0u);
 }
 
 // Words that read wrong at the start of a line: units, and what joins a
 // count to its rating.
 bool StaysWithWordBefore(std::string_view Word) {
-    static constexpr std::array<std::string_view, 8> kUnits{"W", "V", "A", "m", "mm", "adet", "DC",
-                                                            "×"};
+    static constexpr std::array<std::string_view, 8> kUnits{"W",  "V",    "A",  "m",
+                                                            "mm", "adet", "DC", "×"};
     // A unit followed by punctuation ("W,", "W)", "W:") is still the unit.
     while (!Word.empty() && std::string_view(",.;:)").find(Word.back()) != std::string_view::npos)
         Word.remove_suffix(1);
@@ -50,13 +51,14 @@ void BreakBetweenCharacters(TSheetMeasureCache& Measure, const std::string& Grou
         // No glyph of the sheet is narrower than a tenth of its size, so a
         // line never holds more characters than that allows; the search
         // stays within it even for a name of a hundred thousand.
-        const auto most = static_cast<std::size_t>(std::max(Width, 0.0) /
-                                                    std::max(Font.Size * 0.1, 0.01)) + 1;
+        const auto most =
+            static_cast<std::size_t>(std::max(Width, 0.0) / std::max(Font.Size * 0.1, 0.01)) + 1;
         std::size_t low = 1;
         std::size_t high = std::min(starts.size() - from, most);
         while (low < high) {
             const std::size_t middle = low + (high - low + 1) / 2;
-            if (Measure.Width(Group.substr(starts[from], end(middle) - starts[from]), Font) <= Width)
+            if (Measure.Width(Group.substr(starts[from], end(middle) - starts[from]), Font) <=
+                Width)
                 low = middle;
             else
                 high = middle - 1;

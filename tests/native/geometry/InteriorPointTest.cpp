@@ -30,8 +30,8 @@ bool Inside(const TContour& Contour, const TPointMm& P) {
 
 TEST(InteriorPoint, LiesInTheLettersOwnAreaAwayFromItsEdges) {
     // A C: a ring open to the right, so its box's middle is in the gap.
-    const TContour c = Polygon({{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 80}, {100, 80},
-                                {100, 100}, {0, 100}});
+    const TContour c =
+        Polygon({{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 80}, {100, 80}, {100, 100}, {0, 100}});
     // A frame with the sign's letters lying on it, and an O.
     const TContour frame = Square(0, 0, 300, 100);
     const TContour letterA = Square(20, 10, 140, 90);

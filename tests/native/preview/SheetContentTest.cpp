@@ -54,10 +54,9 @@ TSheetRun SheetOf(const TCorelSelection& Selection, int Profile, const std::stri
 }
 
 std::vector<std::string> EveryText(const TSheetContent& C) {
-    std::vector<std::string> texts{C.Title,         C.DocumentName, C.PreviewTitle,
-                                   C.SelectionText, C.QuantityText, C.PowerText,
-                                   C.StatusText,    C.LettersHeading, C.LettersNote,
-                                   C.PlanHeading,   C.PlanSentence, C.PlanMessage};
+    std::vector<std::string> texts{C.Title,        C.DocumentName, C.PreviewTitle, C.SelectionText,
+                                   C.QuantityText, C.PowerText,    C.StatusText,   C.LettersHeading,
+                                   C.LettersNote,  C.PlanHeading,  C.PlanSentence, C.PlanMessage};
     for (const auto* facts : {&C.Inputs, &C.Summary})
         for (const TSheetFact& fact : *facts) {
             texts.push_back(fact.Name);
@@ -111,7 +110,8 @@ TEST(SheetContent, PlainWordsGroupedNumbersAndLoadsNamedAsLoads) {
 TEST(SheetContent, PathsArePathsInThePlan) {
     TCorelSelection selection;
     selection.DocumentName = "neon.svg";
-    selection.Drawing = {{OpenPath({{0, 0}, {1000, 0}}, 1000)}, {OpenPath({{0, 100}, {500, 100}}, 500)}};
+    selection.Drawing = {{OpenPath({{0, 0}, {1000, 0}}, 1000)},
+                         {OpenPath({{0, 100}, {500, 100}}, 500)}};
     const TSheetRun run = SheetOf(selection, 4, ",");
     ASSERT_FALSE(run.Content.Plan.Rows.empty());
     EXPECT_EQ(run.Content.Plan.Rows.front().back(), "Yollar");

@@ -82,7 +82,8 @@ TSheetContent CrowdedContent() {
     c.DocumentName = std::string(300, 'd') + ".svg";
     std::string supplies;
     for (int i = 1; i <= 60; ++i)
-        supplies += (i > 1 ? " + " : "") + std::to_string(i) + " × " + std::to_string(i * 10) + " W";
+        supplies +=
+            (i > 1 ? " + " : "") + std::to_string(i) + " × " + std::to_string(i * 10) + " W";
     c.Summary.back().Value = supplies + ", 12 V DC";
     c.Letters.Rows = {{"No", "Nesne", "Genişlik (mm)", "Modül (adet)", "Yük (W)"}};
     for (int i = 1; i <= 5000; ++i)
@@ -111,8 +112,7 @@ TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
         for (std::size_t p = 0; p < document.Pages.size(); ++p) {
             for (const TSheetTextOp* text : TextsOf(document.Pages[p])) {
                 EXPECT_GE(text->Left, kMargin - 0.01) << text->Text;
-                EXPECT_LE(text->Left + text->Width, kSheetPageWidth - kMargin + 0.01)
-                    << text->Text;
+                EXPECT_LE(text->Left + text->Width, kSheetPageWidth - kMargin + 0.01) << text->Text;
                 EXPECT_GT(text->Baseline, kMargin) << text->Text;
                 EXPECT_LT(text->Baseline, kSheetPageHeight - kMargin + 1) << text->Text;
                 EXPECT_DOUBLE_EQ(text->Width, measure.TextWidth(text->Text, text->Font));
