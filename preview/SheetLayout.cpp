@@ -224,6 +224,13 @@ private:
         FlowSheetTable(W, C.Plan, "Trafo planı");
     }
 
+// GCC 12 at -O2 and above takes the strings moved when a page's operations
+// grow for overlapping copies: a false -Wrestrict alarm that compiler is
+// known for (the plain Release build met it before, in the SVG loader).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     void Footers() {
         const std::size_t pages = W.Document.Pages.size();
         const std::string made = "Kandilor " KANDILOR_VERSION " ile hazırlanmıştır.";
@@ -250,6 +257,9 @@ private:
                                        numberWidth, kFooterFont, kMuted});
         }
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 };
 
 // A line of the sheet: valid UTF-8 (the backends draw nothing else, and a
