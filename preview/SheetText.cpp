@@ -90,8 +90,13 @@ std::vector<std::string> WrapSheetText(TSheetMeasureCache& Measure, const std::s
             end = Text.size();
         const std::string word = Text.substr(start, end - start);
         start = end + 1;
-        if (word.empty())
+        if (word.empty()) {
+            // A run of spaces inside a text is kept ("74,88 W   ·   Trafo"
+            // as the window spaces it).
+            if (!groups.empty() && start <= Text.size())
+                groups.back() += ' ';
             continue;
+        }
         if (!groups.empty() && (StaysWithWordBefore(word) || previous == "×"))
             groups.back() += ' ' + word;
         else

@@ -228,6 +228,10 @@ TEST(SheetText, NeverLeavesAUnitAloneOrALineTooWide) {
     }
     EXPECT_EQ(joined, word);
     EXPECT_TRUE(WrapSheetText(measure, "", font, 100).empty());
+    // The window's own spacing inside a line is kept; spaces at the ends
+    // are not.
+    EXPECT_EQ(WrapSheetText(measure, " Yük 74,88 W   ·   Trafo ", font, 1000),
+              std::vector<std::string>{"Yük 74,88 W   ·   Trafo"});
 }
 
 TEST(SheetLayout, BrokenUtf8AndLineBreaksInTextsAreRepaired) {
