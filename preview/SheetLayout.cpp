@@ -85,12 +85,15 @@ bool IsNumberCell(const std::string& Cell) {
 }
 
 // A table laid out for the content width: its columns' widths, alignment,
-// and each row's cells broken into lines.
+// and each row's cells broken into lines. A row taller than a page holds
+// is cut between its lines into rows of its own; Row says which row of the
+// table each one draws, so the pieces of one row share its stripe.
 struct TTableShape {
     std::vector<double> Widths;
     std::vector<bool> Right;
     std::vector<std::vector<std::vector<std::string>>> Lines; // row, cell, line
     std::vector<double> Heights;                              // per row
+    std::vector<std::size_t> Row;                             // per row
     double Padding = 4;
     double Gap = 14;
 
@@ -103,6 +106,9 @@ struct TTableShape {
 };
 
 constexpr double kBlockGap = 16;
+// A table that starts this near the top of a page starts there, however
+// little of it fits: a new page would give it hardly more room.
+constexpr double kTableKeepsItsPage = 60;
 // Rows of letter numbers under the preview, at most.
 constexpr std::size_t kMaxCalloutRows = 2;
 constexpr std::size_t kMaxBlocks = 3;
@@ -162,15 +168,20 @@ private:
         return WrapSheetText(FMeasure, Text, Font, Width);
     }
 
+    // The head of every page after the first: the sheet's title and the
+    // drawing's name, on as many lines as the name takes.
+    std::vector<std::string> RunningHead() {
+        std::string running = C.Title;
+        if (!C.DocumentName.empty())
+            running += " — " + C.DocumentName;
+        return Wrap(running, kContinuedFont, kContentWidth);
+    }
+
     // A new page, headed by the sheet's title and the drawing's name.
     void NewPage() {
         FDocument.Pages.emplace_back();
         FY = kMargin;
-        std::string running = C.Title;
-        if (!C.DocumentName.empty())
-            running += " — " + C.DocumentName;
-        const std::vector<std::string> lines = Wrap(running, kContinuedFont, kContentWidth);
-        for (const std::string& line : lines) {
+        for (const std::string& line : RunningHead()) {
             Text(line, kMargin, FY + BaselineBelowTop(kContinuedFont.Size), kContinuedFont,
                  kMuted);
             FY += LineHeight(kContinuedFont.Size);
@@ -491,7 +502,23 @@ private:
         FY += 10;
     }
 
-    TTableShape Shape(const TSheetTable& Table) {
+    // The table's heading on a page it runs on to.
+    static std::string Continued(const std::string& Heading) { return Heading + " (devam)"; }
+
+    // Where the rows of a table may have to begin, at the lowest: under the
+    // running head and the table's heading on a page it runs on to, or as
+    // far down as a table starts without moving on to a new page.
+    double LowestRowsTop(const std::string& Heading) {
+        const double continued =
+            kMargin + static_cast<double>(RunningHead().size()) * LineHeight(kContinuedFont.Size) +
+            12 +
+            static_cast<double>(Wrap(Continued(Heading), kSmallHeadingFont, kContentWidth).size()) *
+                LineHeight(kSmallHeadingFont.Size) +
+            2;
+        return std::max(continued, kMargin + kTableKeepsItsPage);
+    }
+
+    TTableShape Shape(const TSheetTable& Table, const std::string& Heading) {
         TTableShape shape;
         std::size_t columns = 0;
         for (const auto& row : Table.Rows)
@@ -554,7 +581,51 @@ private:
             }
             shape.Heights[r] = RowHeight(lines);
         }
-        return shape;
+        shape.Row.resize(Table.Rows.size());
+        for (std::size_t r = 0; r < Table.Rows.size(); ++r)
+            shape.Row[r] = r;
+        return CutTallRows(std::move(shape), kContentBottom - LowestRowsTop(Heading), totalsRow);
+    }
+
+    // Every body row taller than Room under the header (a supply carrying
+    // thousands of letters, a path carrying hundreds of supplies) cut
+    // between its lines into rows that each fit: drawn whole, it would run
+    // off the foot of the page. Its other cells stay with its first piece.
+    static TTableShape CutTallRows(TTableShape Shape, double Room, std::size_t TotalsRow) {
+        const double line = LineHeight(kCellFont.Size);
+        const double most = Room - Shape.Heights[0];
+        // RowHeight(lines) <= most, and a line at least, so every row ends.
+        const std::size_t perRow =
+            most < RowHeight(1) ? 1
+                                : static_cast<std::size_t>(std::floor((most - RowHeight(1)) / line)) + 1;
+        TTableShape cut = Shape;
+        cut.Lines.clear();
+        cut.Heights.clear();
+        cut.Row.clear();
+        for (std::size_t r = 0; r < Shape.Lines.size(); ++r) {
+            std::size_t lines = 1;
+            for (const auto& cell : Shape.Lines[r])
+                lines = std::max(lines, cell.size());
+            if (r == 0 || r == TotalsRow || lines <= perRow) {
+                cut.Lines.push_back(std::move(Shape.Lines[r]));
+                cut.Heights.push_back(Shape.Heights[r]);
+                cut.Row.push_back(Shape.Row[r]);
+                continue;
+            }
+            for (std::size_t from = 0; from < lines; from += perRow) {
+                std::vector<std::vector<std::string>> piece;
+                for (const auto& cell : Shape.Lines[r]) {
+                    const std::size_t begin = std::min(from, cell.size());
+                    const std::size_t end = std::min(from + perRow, cell.size());
+                    piece.emplace_back(cell.begin() + static_cast<std::ptrdiff_t>(begin),
+                                       cell.begin() + static_cast<std::ptrdiff_t>(end));
+                }
+                cut.Lines.push_back(std::move(piece));
+                cut.Heights.push_back(RowHeight(std::min(perRow, lines - from)));
+                cut.Row.push_back(Shape.Row[r]);
+            }
+        }
+        return cut;
     }
 
     static double RowHeight(std::size_t Lines) {
@@ -586,14 +657,15 @@ private:
     void FlowTable(const TSheetTable& Table, const std::string& Heading) {
         if (Table.Rows.empty())
             return;
-        const TTableShape shape = Shape(Table);
+        const TTableShape shape = Shape(Table, Heading);
         const double blockWidth = shape.Width();
         const std::size_t maxBlocks = std::clamp<std::size_t>(
             static_cast<std::size_t>(std::floor((kContentWidth + kBlockGap) /
                                                 (blockWidth + kBlockGap))),
             1, kMaxBlocks);
-        const std::size_t totals = Table.HasTotals && Table.Rows.size() > 1 ? 1 : 0;
-        const std::size_t bodyEnd = Table.Rows.size() - totals;
+        const std::size_t rows = shape.Lines.size();
+        const std::size_t totals = Table.HasTotals && rows > 1 ? 1 : 0;
+        const std::size_t bodyEnd = rows - totals;
         const double header = shape.Heights[0];
         const double totalsHeight = totals ? shape.Heights.back() : 0;
         std::size_t next = 1;
@@ -601,12 +673,15 @@ private:
         while (true) {
             if (!firstPart) {
                 NewPage();
-                Paragraph(Heading + " (devam)", kSmallHeadingFont, kAccent);
+                Paragraph(Continued(Heading), kSmallHeadingFont, kAccent);
                 FY += 2;
             }
-            // Room for the header and one row at least, else a new page.
+            // Room for the header and one row at least, else a new page;
+            // a page begun for the table keeps it, every row fitting there,
+            // so the table never moves on without drawing.
             const double firstRow = next < bodyEnd ? shape.Heights[next] : 0;
-            if (FY + header + firstRow + totalsHeight > kContentBottom && FY > kMargin + 60) {
+            if (firstPart && FY + header + firstRow + totalsHeight > kContentBottom &&
+                FY > kMargin + kTableKeepsItsPage) {
                 firstPart = false;
                 continue;
             }
@@ -645,7 +720,7 @@ private:
                 y += header;
                 Rule(left, left + blockWidth, y, 0.8, kInk);
                 for (std::size_t r = from; r < ends[b]; ++r) {
-                    if ((r - from) % 2 == 1)
+                    if ((shape.Row[r] - shape.Row[from]) % 2 == 1)
                         Ops().push_back(TSheetBoxOp{left, y, blockWidth, shape.Heights[r], kStripe,
                                                     std::nullopt, 0});
                     DrawRow(shape, r, left, y, false);
@@ -659,7 +734,7 @@ private:
             if (next >= bodyEnd && (last || totals == 0 || FY + totalsHeight <= kContentBottom)) {
                 if (totals) {
                     Rule(kMargin, kMargin + blockWidth, FY, 0.6, kInk);
-                    DrawRow(shape, Table.Rows.size() - 1, kMargin, FY, true);
+                    DrawRow(shape, rows - 1, kMargin, FY, true);
                     FY += totalsHeight;
                 }
                 Rule(kMargin, kMargin + (ends.size() > 1 ? kContentWidth : blockWidth), FY, 0.6,

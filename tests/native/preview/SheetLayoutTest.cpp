@@ -99,13 +99,35 @@ TSheetContent CrowdedContent() {
     return c;
 }
 
+// A path carrying 1500 supplies and a supply carrying 3000 letters: rows
+// taller than a page. The second sheet's name takes the running head of
+// every further page to four lines.
+std::vector<TSheetContent> TallRowContents() {
+    TSheetContent c = PlainContent();
+    std::string supplies;
+    for (int i = 1; i <= 1500; ++i)
+        supplies += (i > 1 ? ", " : "") + ('s' + std::to_string(i));
+    c.Letters.Rows = {{"No", "Nesne", "Uzunluk (m)", "Trafo"}, {"1", "1", "200.000,000", supplies},
+                      {"Toplam", "", "200.000,000", ""}};
+    std::string letters;
+    for (int i = 1; i <= 3000; ++i)
+        letters += (i > 1 ? ", " : "") + ('h' + std::to_string(i));
+    c.Plan.Rows = {{"Trafo", "Güç (W)", "Harfler"}, {"1", "400", letters}, {"2", "60", "h3001"}};
+    TSheetContent named = c;
+    named.DocumentName = std::string(300, 'd') + ".svg";
+    return {c, named};
+}
+
 TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
     TFixedMeasure measure;
     // A heading field of 100000 characters without a space runs on over
     // pages, and what follows it stays on the page it starts on.
     TSheetContent longFirm = PlainContent();
     longFirm.Heading.Firm = std::string(100000, 'X');
-    for (const TSheetContent& content : {PlainContent(), CrowdedContent(), longFirm}) {
+    std::vector<TSheetContent> contents{PlainContent(), CrowdedContent(), longFirm};
+    for (const TSheetContent& tall : TallRowContents())
+        contents.push_back(tall);
+    for (const TSheetContent& content : contents) {
         const TSheetDocument document = LayOutSheet(content, measure);
         ASSERT_FALSE(document.Pages.empty());
         for (std::size_t p = 0; p < document.Pages.size(); ++p) {
@@ -156,6 +178,38 @@ TEST(SheetLayout, LongTablesContinueOnNumberedPagesWithNothingLeftOut) {
         const bool plan = texts.count("Trafo planı (devam)") && texts.count("Trafo");
         const bool planStarts = texts.count(content.PlanHeading) && texts.count("Trafo");
         EXPECT_TRUE(letters || plan || planStarts) << p;
+    }
+}
+
+// A cell too long for a page goes on over the next pages between its
+// lines: every supply of the path and every letter of the supply, once and
+// in order, and the totals after them.
+TEST(SheetLayout, RowsTallerThanAPageRunOnWithNothingLost) {
+    TFixedMeasure measure;
+    for (const TSheetContent& content : TallRowContents()) {
+        const TSheetDocument document = LayOutSheet(content, measure);
+        std::vector<std::string> items;
+        for (const std::string& text : AllTexts(document)) {
+            std::size_t start = 0;
+            while (start < text.size()) {
+                std::size_t end = text.find(", ", start);
+                if (end == std::string::npos)
+                    end = text.size();
+                const std::string item = text.substr(start, end - start);
+                if (item.size() > 1 && (item[0] == 's' || item[0] == 'h') &&
+                    item.find_first_not_of("0123456789,", 1) == std::string::npos)
+                    items.push_back(item.back() == ',' ? item.substr(0, item.size() - 1) : item);
+                start = end + 2;
+            }
+        }
+        std::vector<std::string> expected;
+        for (int i = 1; i <= 1500; ++i)
+            expected.push_back('s' + std::to_string(i));
+        for (int i = 1; i <= 3001; ++i)
+            expected.push_back('h' + std::to_string(i));
+        EXPECT_EQ(items, expected) << content.DocumentName;
+        const std::vector<std::string> texts = AllTexts(document);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Toplam"), 1) << content.DocumentName;
     }
 }
 
