@@ -284,18 +284,55 @@ private:
 
     // What was estimated on the left, the summary box on the right.
     // Side by side they cannot run on to another page: the block moves to
-    // the next page whole when it does not fit this one.
+    // the next page whole when it does not fit this one. Taller than a
+    // page (supplies to buy of dozens of ratings), the summary goes under
+    // what was estimated instead, and runs on from page to page.
     void Facts() {
         const std::size_t mark = Ops().size();
-        const double bottom = FactsAt(FY);
-        if (bottom - 14 > kContentBottom && FY > kMargin + 40) {
-            Ops().erase(Ops().begin() + static_cast<std::ptrdiff_t>(mark), Ops().end());
+        const double top = FY;
+        const double bottom = FactsAt(top);
+        if (bottom - 14 <= kContentBottom) {
+            FY = bottom;
+            return;
+        }
+        Ops().erase(Ops().begin() + static_cast<std::ptrdiff_t>(mark), Ops().end());
+        const double freshTop = kMargin +
+                                static_cast<double>(RunningHead().size()) *
+                                    LineHeight(kContinuedFont.Size) +
+                                12;
+        if (FY > kMargin + 40 && freshTop + (bottom - top) - 14 <= kContentBottom) {
             NewPage();
             FY = FactsAt(FY);
         } else {
-            FY = bottom;
+            StackedFacts();
         }
     }
+
+    // A line of the summary box, and the space under it.
+    struct TBoxLine {
+        std::string Text;
+        TSheetFont Font;
+        TColor Color;
+        double Below = 0;
+    };
+
+    // The summary box's lines for its inner width: its heading, then each
+    // fact's name and value, the first value large.
+    std::vector<TBoxLine> SummaryLines(double Inner) {
+        std::vector<TBoxLine> lines{{"Özet", kSmallHeadingFont, kAccent, 2}};
+        for (std::size_t f = 0; f < C.Summary.size(); ++f) {
+            const TSheetFact& fact = C.Summary[f];
+            for (const std::string& line : Wrap(fact.Name, kFactNameFont, Inner))
+                lines.push_back({line, kFactNameFont, kMuted});
+            const TSheetFont& font = f == 0 ? kSummaryLeadFont : kSummaryValueFont;
+            for (const std::string& line : Wrap(fact.Value, font, Inner))
+                lines.push_back({line, font, kInk});
+            lines.back().Below += 4;
+        }
+        return lines;
+    }
+
+    static constexpr double kBoxPadding = 8;
 
     // The block from Top on; returns the y under it.
     double FactsAt(double Top) {
@@ -314,30 +351,60 @@ private:
         // texts: the texts go after it in the list.
         const std::size_t boxAt = Ops().size();
         Ops().push_back(TSheetBoxOp{});
-        const double padding = 8;
-        const double inner = boxWidth - 2 * padding;
-        double y = top + padding;
-        Text("Özet", boxLeft + padding, y + BaselineBelowTop(kSmallHeadingFont.Size),
-             kSmallHeadingFont, kAccent);
-        y += LineHeight(kSmallHeadingFont.Size) + 2;
-        for (std::size_t f = 0; f < C.Summary.size(); ++f) {
-            const TSheetFact& fact = C.Summary[f];
-            for (const std::string& line : Wrap(fact.Name, kFactNameFont, inner)) {
-                Text(line, boxLeft + padding, y + BaselineBelowTop(kFactNameFont.Size),
-                     kFactNameFont, kMuted);
-                y += LineHeight(kFactNameFont.Size);
-            }
-            const TSheetFont& font = f == 0 ? kSummaryLeadFont : kSummaryValueFont;
-            for (const std::string& line : Wrap(fact.Value, font, inner)) {
-                Text(line, boxLeft + padding, y + BaselineBelowTop(font.Size), font, kInk);
-                y += LineHeight(font.Size);
-            }
-            y += 4;
+        double y = top + kBoxPadding;
+        for (const TBoxLine& line : SummaryLines(boxWidth - 2 * kBoxPadding)) {
+            Text(line.Text, boxLeft + kBoxPadding, y + BaselineBelowTop(line.Font.Size), line.Font,
+                 line.Color);
+            y += LineHeight(line.Font.Size) + line.Below;
         }
-        const double boxBottom = y + padding - 4;
+        const double boxBottom = y + kBoxPadding - 4;
         Ops()[boxAt] = TSheetBoxOp{boxLeft, top, boxWidth, boxBottom - top, kSummaryFill, kAccent,
                                    0.8};
         return std::max(leftBottom, boxBottom) + 14;
+    }
+
+    // What was estimated, then the summary at the full width under it, its
+    // box closed at the foot of a page and opened again on the next.
+    void StackedFacts() {
+        const std::size_t mark = Ops().size();
+        const double listTop = FY + LineHeight(kSmallHeadingFont.Size) + 2;
+        double bottom = FactList(C.Inputs, kMargin, kContentWidth, listTop);
+        if (bottom > kContentBottom && FY > kMargin + 40) {
+            Ops().erase(Ops().begin() + static_cast<std::ptrdiff_t>(mark), Ops().end());
+            NewPage();
+            bottom = FactList(C.Inputs, kMargin, kContentWidth,
+                              FY + LineHeight(kSmallHeadingFont.Size) + 2);
+        }
+        Text("Tahmin edilen", kMargin, FY + BaselineBelowTop(kSmallHeadingFont.Size),
+             kSmallHeadingFont, kAccent);
+        FY = bottom + 14;
+
+        Need(LineHeight(kSummaryLeadFont.Size) * 2 + 2 * kBoxPadding);
+        std::size_t boxAt = Ops().size();
+        Ops().push_back(TSheetBoxOp{});
+        double boxTop = FY;
+        auto closeBox = [&](double Bottom) {
+            Ops()[boxAt] = TSheetBoxOp{kMargin,       boxTop,   kContentWidth, Bottom - boxTop,
+                                       kSummaryFill, kAccent, 0.8};
+        };
+        FY += kBoxPadding;
+        for (const TBoxLine& line : SummaryLines(kContentWidth - 2 * kBoxPadding)) {
+            // A line at least in every part of the box, so every page moves on.
+            if (FY + LineHeight(line.Font.Size) + kBoxPadding > kContentBottom &&
+                FY > boxTop + kBoxPadding) {
+                closeBox(std::min(FY + kBoxPadding, kContentBottom));
+                NewPage();
+                boxAt = Ops().size();
+                Ops().push_back(TSheetBoxOp{});
+                boxTop = FY;
+                FY += kBoxPadding;
+            }
+            Text(line.Text, kMargin + kBoxPadding, FY + BaselineBelowTop(line.Font.Size), line.Font,
+                 line.Color);
+            FY += LineHeight(line.Font.Size) + line.Below;
+        }
+        closeBox(FY + kBoxPadding - 4);
+        FY += kBoxPadding - 4 + 14;
     }
 
     struct TDisc {

@@ -118,6 +118,25 @@ std::vector<TSheetContent> TallRowContents() {
     return {c, named};
 }
 
+// Supplies to buy of 64 ratings, each set with its count: a summary box
+// taller than a page beside what was estimated. Then 300 ratings, taller
+// than a page at any width, with a name that lengthens every running head.
+std::vector<TSheetContent> TallSummaryContents() {
+    std::vector<TSheetContent> contents;
+    for (const int ratings : {64, 300}) {
+        TSheetContent c = PlainContent();
+        std::string supplies;
+        for (int i = 0; i < ratings; ++i)
+            supplies += (i > 0 ? " + " : "") + std::to_string(1000 + i) + " × 9.999.9" +
+                        std::to_string(10 + i % 90) + " W";
+        c.Summary.back().Value = supplies + ", 12 V DC";
+        if (ratings > 64)
+            c.DocumentName = std::string(300, 'd') + ".svg";
+        contents.push_back(c);
+    }
+    return contents;
+}
+
 TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
     TFixedMeasure measure;
     // A heading field of 100000 characters without a space runs on over
@@ -126,6 +145,8 @@ TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
     longFirm.Heading.Firm = std::string(100000, 'X');
     std::vector<TSheetContent> contents{PlainContent(), CrowdedContent(), longFirm};
     for (const TSheetContent& tall : TallRowContents())
+        contents.push_back(tall);
+    for (const TSheetContent& tall : TallSummaryContents())
         contents.push_back(tall);
     for (const TSheetContent& content : contents) {
         const TSheetDocument document = LayOutSheet(content, measure);
@@ -139,6 +160,14 @@ TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
                 EXPECT_LT(text->Baseline, kSheetPageHeight - kMargin + 1) << text->Text;
                 EXPECT_DOUBLE_EQ(text->Width, measure.TextWidth(text->Text, text->Font));
             }
+            // The summary box, the preview's frame and the tables' stripes.
+            for (const TSheetOp& op : document.Pages[p].Ops)
+                if (const auto* box = std::get_if<TSheetBoxOp>(&op)) {
+                    EXPECT_GE(box->Left, kMargin - 0.01) << p;
+                    EXPECT_LE(box->Left + box->Width, kSheetPageWidth - kMargin + 0.01) << p;
+                    EXPECT_GE(box->Top, kMargin - 0.01) << p;
+                    EXPECT_LE(box->Top + box->Height, kSheetPageHeight - kMargin + 0.01) << p;
+                }
         }
     }
 }
@@ -214,15 +243,23 @@ TEST(SheetLayout, RowsTallerThanAPageRunOnWithNothingLost) {
 }
 
 // The summary's supplies to buy and the notes are never cut: their words
-// are all there, in order.
+// are all there, in order, the supplies in the summary's own lines also
+// where they run on to another page.
 TEST(SheetLayout, SummaryAndNotesAreWhole) {
     TFixedMeasure measure;
+    std::vector<TSheetContent> contents = TallSummaryContents();
+    contents.push_back(CrowdedContent());
+    for (const TSheetContent& summary : contents) {
+        std::string joined;
+        for (const TSheetPage& page : LayOutSheet(summary, measure).Pages)
+            for (const TSheetTextOp* text : TextsOf(page))
+                if (text->Font == TSheetFont{11, true, false})
+                    joined += text->Text + ' ';
+        EXPECT_NE(joined.find(summary.Summary.back().Value), std::string::npos)
+            << summary.Summary.back().Value.substr(0, 40);
+    }
     const TSheetContent content = CrowdedContent();
     const TSheetDocument document = LayOutSheet(content, measure);
-    std::string joined;
-    for (const std::string& text : AllTexts(document))
-        joined += text + ' ';
-    EXPECT_NE(joined.find(content.Summary.back().Value), std::string::npos);
     std::string notes;
     for (const std::string& text : AllTexts(document))
         if (text.find_first_not_of('n') == std::string::npos)
