@@ -106,6 +106,9 @@ struct TTableShape {
 };
 
 constexpr double kBlockGap = 16;
+// Lines of the running head at most: a file's name of 255 bytes takes five
+// at the widest.
+constexpr std::size_t kMaxRunningHeadLines = 5;
 // A table that starts this near the top of a page starts there, however
 // little of it fits: a new page would give it hardly more room.
 constexpr double kTableKeepsItsPage = 60;
@@ -123,6 +126,7 @@ public:
         FDocument.Preview = C.Preview;
         FDocument.PreviewWidth = C.PreviewWidth;
         FDocument.PreviewHeight = C.PreviewHeight;
+        FRunningHead = RunningHead();
         FDocument.Pages.emplace_back();
         FY = kMargin;
         Heading();
@@ -140,6 +144,7 @@ private:
     TSheetMeasureCache FMeasure;
     TSheetDocument FDocument;
     double FY = 0;
+    std::vector<std::string> FRunningHead;
 
     std::vector<TSheetOp>& Ops() { return FDocument.Pages.back().Ops; }
 
@@ -169,19 +174,24 @@ private:
     }
 
     // The head of every page after the first: the sheet's title and the
-    // drawing's name, on as many lines as the name takes.
+    // drawing's name. A name of more than a few lines (a drawing model file
+    // may name its document anything) is given whole on the first page
+    // only: repeated, it would leave a page no room, or more than a page.
     std::vector<std::string> RunningHead() {
-        std::string running = C.Title;
-        if (!C.DocumentName.empty())
-            running += " — " + C.DocumentName;
-        return Wrap(running, kContinuedFont, kContentWidth);
+        if (!C.DocumentName.empty()) {
+            std::vector<std::string> lines =
+                Wrap(C.Title + " — " + C.DocumentName, kContinuedFont, kContentWidth);
+            if (lines.size() <= kMaxRunningHeadLines)
+                return lines;
+        }
+        return Wrap(C.Title, kContinuedFont, kContentWidth);
     }
 
     // A new page, headed by the sheet's title and the drawing's name.
     void NewPage() {
         FDocument.Pages.emplace_back();
         FY = kMargin;
-        for (const std::string& line : RunningHead()) {
+        for (const std::string& line : FRunningHead) {
             Text(line, kMargin, FY + BaselineBelowTop(kContinuedFont.Size), kContinuedFont,
                  kMuted);
             FY += LineHeight(kContinuedFont.Size);
@@ -297,7 +307,7 @@ private:
         }
         Ops().erase(Ops().begin() + static_cast<std::ptrdiff_t>(mark), Ops().end());
         const double freshTop = kMargin +
-                                static_cast<double>(RunningHead().size()) *
+                                static_cast<double>(FRunningHead.size()) *
                                     LineHeight(kContinuedFont.Size) +
                                 12;
         if (FY > kMargin + 40 && freshTop + (bottom - top) - 14 <= kContentBottom) {
@@ -577,7 +587,7 @@ private:
     // far down as a table starts without moving on to a new page.
     double LowestRowsTop(const std::string& Heading) {
         const double continued =
-            kMargin + static_cast<double>(RunningHead().size()) * LineHeight(kContinuedFont.Size) +
+            kMargin + static_cast<double>(FRunningHead.size()) * LineHeight(kContinuedFont.Size) +
             12 +
             static_cast<double>(Wrap(Continued(Heading), kSmallHeadingFont, kContentWidth).size()) *
                 LineHeight(kSmallHeadingFont.Size) +

@@ -143,7 +143,11 @@ TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
     // pages, and what follows it stays on the page it starts on.
     TSheetContent longFirm = PlainContent();
     longFirm.Heading.Firm = std::string(100000, 'X');
-    std::vector<TSheetContent> contents{PlainContent(), CrowdedContent(), longFirm};
+    // A drawing model file names its document as it likes: a name of 20000
+    // characters, longer than a page, heads no page but the first.
+    TSheetContent longName = CrowdedContent();
+    longName.DocumentName = std::string(20000, 'd');
+    std::vector<TSheetContent> contents{PlainContent(), CrowdedContent(), longFirm, longName};
     for (const TSheetContent& tall : TallRowContents())
         contents.push_back(tall);
     for (const TSheetContent& tall : TallSummaryContents())
