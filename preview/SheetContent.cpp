@@ -179,8 +179,20 @@ bool Overlap(const TBoundsMm& A, const TBoundsMm& B) {
     return A.Left < B.Right && B.Left < A.Right && A.Bottom < B.Top && B.Bottom < A.Top;
 }
 
+// The work of keeping numbers off other letters, in boxes compared and
+// points of other letters scanned across: a pile of thousands of letters
+// on one spot, or tens of thousands in a column, would have every letter
+// compared and scanned with nearly all the others, for minutes to hours.
+// Past it, a number keeps out of its own letter's counters and of the
+// letters met so far only; every letter still gets its number.
+constexpr std::size_t kLabelWorkBudget = 20'000'000;
+// A point of another letter is met on each of the few dozen lines across
+// the letter that the search for room for its number tries.
+constexpr std::size_t kWorkPerHolePoint = 50;
+
 // Each letter's number at a point of its own area: inside its body, out of
-// its counters and of every other letter lying on it.
+// its counters and of the other letters lying on it, as many as the work
+// budget meets.
 std::vector<TSheetLabel> LetterLabels(const TCorelSelection& Selection, const TEstimate& Estimate,
                                       const TPreviewFit& Fit) {
     std::vector<TSheetLabel> labels;
@@ -197,6 +209,7 @@ std::vector<TSheetLabel> LetterLabels(const TCorelSelection& Selection, const TE
     std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
         return Estimate.Letters[a].Bounds.Left < Estimate.Letters[b].Bounds.Left;
     });
+    std::size_t work = 0;
     for (std::size_t i = 0; i < Estimate.Letters.size(); ++i) {
         const TLedLetter& letter = Estimate.Letters[i];
         const TContour* body = contourOf(letter.Shape, letter.Contour);
@@ -211,13 +224,18 @@ std::vector<TSheetLabel> LetterLabels(const TCorelSelection& Selection, const TE
                 if (const TContour* counter = contourOf(letter.Shape, c))
                     holes.push_back(counter);
             for (std::size_t j : byLeft) {
+                if (work > kLabelWorkBudget)
+                    break;
+                ++work;
                 const TLedLetter& other = Estimate.Letters[j];
                 if (other.Bounds.Left >= letter.Bounds.Right)
                     break;
                 if (j == i || !Overlap(letter.Bounds, other.Bounds))
                     continue;
-                if (const TContour* otherBody = contourOf(other.Shape, other.Contour))
+                if (const TContour* otherBody = contourOf(other.Shape, other.Contour)) {
                     holes.push_back(otherBody);
+                    work += otherBody->Points.size() * kWorkPerHolePoint;
+                }
             }
             at = InteriorPoint(*body, holes);
         }

@@ -1,9 +1,12 @@
 #include "app/cli/ReportFile.h"
 
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "app/cli/CliMessage.h"
@@ -16,9 +19,25 @@ namespace kandilor {
 
 namespace {
 
+// Where a page's picture ends up: its name, or the file a symbolic link of
+// that name leads to, spelt one way.
+std::filesystem::path WrittenAt(const std::string& Name) {
+    const std::filesystem::path target = LookUpOutput(PathFromUtf8(Name)).Target;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(target, error);
+    if (error)
+        return target;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute : canonical;
+}
+
 // Whether the name of a further page may be written: not the drawing, not
-// the preview, replaceable as every output must be. Err gets the reason.
-bool PageNameAllowed(const TCliOptions& Options, const std::string& Name, std::ostream& Err) {
+// the preview, not an earlier page's file (a link "teklif-2.png" to
+// "teklif.png" would have the second page replace the first), replaceable
+// as every output must be. Written maps where each earlier page ends up to
+// its number; Err gets the reason.
+bool PageNameAllowed(const TCliOptions& Options, const std::string& Name,
+                     std::map<std::filesystem::path, std::size_t>& Written, std::ostream& Err) {
     const std::string named = "--report " + Name;
     const std::filesystem::path path = PathFromUtf8(Name);
     if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), path)) {
@@ -29,7 +48,15 @@ bool PageNameAllowed(const TCliOptions& Options, const std::string& Name, std::o
         WriteCliError(Err, named + ": --preview dosyasıyla aynı");
         return false;
     }
-    return RefuseOutputName("--report", Name, Err) == kCliOk;
+    if (RefuseOutputName("--report", Name, Err) != kCliOk)
+        return false;
+    const auto [earlier, added] = Written.emplace(WrittenAt(Name), Written.size() + 1);
+    if (!added) {
+        WriteCliError(Err,
+                      named + ": " + std::to_string(earlier->second) + ". sayfayla aynı dosya");
+        return false;
+    }
+    return true;
 }
 
 TSheetHeading HeadingOf(const TCliOptions& Options) {
@@ -71,9 +98,10 @@ int WriteReportFile(const TCliOptions& Options, const TCliPlatform& Platform,
     }
     // Every page's name is checked before the first is written, so a
     // refused page leaves no sheet half replaced.
+    std::map<std::filesystem::path, std::size_t> written{{WrittenAt(name), 1}};
     for (std::size_t page = 2; page <= files.size(); ++page) {
         std::ostringstream why;
-        if (!PageNameAllowed(Options, SheetPageFileName(name, page), why)) {
+        if (!PageNameAllowed(Options, SheetPageFileName(name, page), written, why)) {
             Err << why.str();
             WriteCliError(Err, "tahmin sayfası yazılamadı: " + std::to_string(files.size()) +
                                    " sayfanın hiçbiri yazılmadı");

@@ -138,15 +138,44 @@ TEST_F(ReportCli, PngIsOneA4PictureAt150DotsPerInchPerPage) {
     }
 }
 
-// A further page's name that may not be written (a folder there) stops the
-// sheet before any page is written; the heading fields need a sheet.
+void WriteText(const fs::path& File, const std::string& Text) {
+    std::ofstream(File, std::ios::binary) << Text;
+}
+
+// A further page's name that may not be written (a folder there, a file
+// marked read-only, a link that leads back to the first page, whose
+// picture the second would replace) stops the sheet before any page is
+// written; the heading fields need a sheet.
 TEST_F(ReportCli, RefusedPageNamesAndHeadingFieldsWithoutASheet) {
-    fs::create_directory(FFolder / "tahmin-2.png");
     const fs::path png = FFolder / "tahmin.png";
-    const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", png.string()}));
-    EXPECT_EQ(run.Code, kCliWriteFailed);
-    EXPECT_NE(run.Err.find("tahmin-2.png: sıradan bir dosya değil"), std::string::npos) << run.Err;
-    EXPECT_FALSE(fs::exists(png));
+    const fs::path second = FFolder / "tahmin-2.png";
+    struct Case {
+        void (*Make)(const fs::path& First, const fs::path& Second);
+        const char* Says;
+    } const cases[] = {
+        {[](const fs::path&, const fs::path& Second) { fs::create_directory(Second); },
+         "tahmin-2.png: sıradan bir dosya değil"},
+        {[](const fs::path&, const fs::path& Second) {
+             WriteText(Second, "eski");
+             fs::permissions(Second, fs::perms::owner_read);
+         },
+         "tahmin-2.png: salt okunur bir dosya"},
+        {[](const fs::path& First, const fs::path& Second) {
+             fs::create_symlink(First.filename(), Second);
+         },
+         "tahmin-2.png: 1. sayfayla aynı dosya"},
+    };
+    for (const Case& c : cases) {
+        WriteText(png, "eski");
+        c.Make(png, second);
+        const test::TCliRun run = RunCliWith(With(kDemoRun, {"--report", png.string()}));
+        EXPECT_EQ(run.Code, kCliWriteFailed) << c.Says;
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("2 sayfanın hiçbiri yazılmadı"), std::string::npos) << run.Err;
+        EXPECT_TRUE(test::ReadBytes(png) == "eski") << c.Says << ": the first page was written";
+        fs::permissions(second, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(second);
+    }
 
     for (const char* option : {"--firm", "--customer", "--job"}) {
         const test::TCliRun alone = RunCliWith(With(kDemoRun, {option, "Işık"}));
@@ -210,10 +239,6 @@ TEST_F(ReportCli, NeverReplacesTheDrawingThePreviewOrAnythingButAFile) {
                                             "bos.png"}));
 }
 
-void WriteText(const fs::path& File, const std::string& Text) {
-    std::ofstream(File, std::ios::binary) << Text;
-}
-
 TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
     const fs::path report = FFolder / "tahmin.pdf";
     const test::TCliRun failed =
@@ -230,8 +255,9 @@ TEST_F(ReportCli, NothingAfterAFailedReadAndAFailedWriteSaysSo) {
 
     // A preview the disk refuses leaves the sheet written, not stale.
     WriteText(report, "eski");
-    const test::TCliRun previewFailed = RunCliWith(With(
-        kDemoRun, {"--preview", (FFolder / "yok" / "p.svg").string(), "--report", report.string()}));
+    const test::TCliRun previewFailed =
+        RunCliWith(With(kDemoRun, {"--preview", (FFolder / "yok" / "p.svg").string(), "--report",
+                                   report.string()}));
     EXPECT_EQ(previewFailed.Code, kCliWriteFailed);
     EXPECT_NE(previewFailed.Err.find("önizleme yazılamadı"), std::string::npos);
     EXPECT_EQ(test::ReadBytes(report).rfind("%PDF", 0), 0u);
@@ -281,9 +307,10 @@ TEST_F(ReportCli, FiveThousandLettersAreAllListedOnNumberedPages) {
     const std::string words = PdfWords(pdf);
     // Each letter's row: its number, its object, 8 x 8 mm, 4 modules.
     for (const int letter : {1, 2500, 5000})
-        EXPECT_NE(words.find(' ' + (letter < 1000 ? std::to_string(letter)
-                                                  : std::to_string(letter / 1000) + '.' +
-                                                        std::to_string(letter % 1000 + 1000).substr(1)) +
+        EXPECT_NE(words.find(' ' +
+                             (letter < 1000 ? std::to_string(letter)
+                                            : std::to_string(letter / 1000) + '.' +
+                                                  std::to_string(letter % 1000 + 1000).substr(1)) +
                              ' '),
                   std::string::npos)
             << letter;

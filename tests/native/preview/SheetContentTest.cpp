@@ -144,5 +144,29 @@ TEST(SheetContent, LetterNumbersSitOnTheLettersOwnArea) {
     EXPECT_EQ(run.Content.Labels[1].Text, "2");
 }
 
+// 3000 squares one inside the other, each a letter lying on all the
+// others: every one still gets its number, on its own box, in a moment
+// (met with every other letter, the pile took minutes).
+TEST(SheetContent, APileOfLettersStillNumbersEachOne) {
+    TCorelSelection selection;
+    selection.DocumentName = "Yigin.svg";
+    constexpr int kLetters = 3000;
+    for (int i = 0; i < kLetters; ++i) {
+        const double inset = i * 0.005;
+        selection.Drawing.push_back({Square(inset, inset, 30 - inset, 30 - inset)});
+    }
+    const TSheetRun run = SheetOf(selection, 1, ",");
+    ASSERT_EQ(run.Estimate.Letters.size(), static_cast<std::size_t>(kLetters));
+    ASSERT_EQ(run.Content.Labels.size(), static_cast<std::size_t>(kLetters));
+    for (std::size_t i = 0; i < run.Content.Labels.size(); ++i) {
+        const TSheetLabel& label = run.Content.Labels[i];
+        EXPECT_EQ(label.Text, std::to_string(i + 1));
+        EXPECT_GE(label.AnchorX, label.Box.Left) << i;
+        EXPECT_LE(label.AnchorX, label.Box.Right + 1) << i;
+        EXPECT_GE(label.AnchorY, label.Box.Top) << i;
+        EXPECT_LE(label.AnchorY, label.Box.Bottom + 1) << i;
+    }
+}
+
 } // namespace
 } // namespace kandilor

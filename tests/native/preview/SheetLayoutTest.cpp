@@ -100,13 +100,61 @@ TSheetContent CrowdedContent() {
     return c;
 }
 
+// A path carrying 1500 supplies and a supply carrying 3000 letters: rows
+// taller than a page. The second sheet's name takes the running head of
+// every further page to four lines.
+std::vector<TSheetContent> TallRowContents() {
+    TSheetContent c = PlainContent();
+    std::string supplies;
+    for (int i = 1; i <= 1500; ++i)
+        supplies += (i > 1 ? ", " : "") + ('s' + std::to_string(i));
+    c.Letters.Rows = {{"No", "Nesne", "Uzunluk (m)", "Trafo"},
+                      {"1", "1", "200.000,000", supplies},
+                      {"Toplam", "", "200.000,000", ""}};
+    std::string letters;
+    for (int i = 1; i <= 3000; ++i)
+        letters += (i > 1 ? ", " : "") + ('h' + std::to_string(i));
+    c.Plan.Rows = {{"Trafo", "Güç (W)", "Harfler"}, {"1", "400", letters}, {"2", "60", "h3001"}};
+    TSheetContent named = c;
+    named.DocumentName = std::string(300, 'd') + ".svg";
+    return {c, named};
+}
+
+// Supplies to buy of 64 ratings, each set with its count: a summary box
+// taller than a page beside what was estimated. Then 300 ratings, taller
+// than a page at any width, with a name that lengthens every running head.
+std::vector<TSheetContent> TallSummaryContents() {
+    std::vector<TSheetContent> contents;
+    for (const int ratings : {64, 300}) {
+        TSheetContent c = PlainContent();
+        std::string supplies;
+        for (int i = 0; i < ratings; ++i)
+            supplies += (i > 0 ? " + " : "") + std::to_string(1000 + i) + " × 9.999.9" +
+                        std::to_string(10 + i % 90) + " W";
+        c.Summary.back().Value = supplies + ", 12 V DC";
+        if (ratings > 64)
+            c.DocumentName = std::string(300, 'd') + ".svg";
+        contents.push_back(c);
+    }
+    return contents;
+}
+
 TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
     TFixedMeasure measure;
     // A heading field of 100000 characters without a space runs on over
     // pages, and what follows it stays on the page it starts on.
     TSheetContent longFirm = PlainContent();
     longFirm.Heading.Firm = std::string(100000, 'X');
-    for (const TSheetContent& content : {PlainContent(), CrowdedContent(), longFirm}) {
+    // A drawing model file names its document as it likes: a name of 20000
+    // characters, longer than a page, heads no page but the first.
+    TSheetContent longName = CrowdedContent();
+    longName.DocumentName = std::string(20000, 'd');
+    std::vector<TSheetContent> contents{PlainContent(), CrowdedContent(), longFirm, longName};
+    for (const TSheetContent& tall : TallRowContents())
+        contents.push_back(tall);
+    for (const TSheetContent& tall : TallSummaryContents())
+        contents.push_back(tall);
+    for (const TSheetContent& content : contents) {
         const TSheetDocument document = LayOutSheet(content, measure);
         ASSERT_FALSE(document.Pages.empty());
         for (std::size_t p = 0; p < document.Pages.size(); ++p) {
@@ -117,6 +165,14 @@ TEST(SheetLayout, EveryTextStaysWithinTheMarginsOfItsPage) {
                 EXPECT_LT(text->Baseline, kSheetPageHeight - kMargin + 1) << text->Text;
                 EXPECT_DOUBLE_EQ(text->Width, measure.TextWidth(text->Text, text->Font));
             }
+            // The summary box, the preview's frame and the tables' stripes.
+            for (const TSheetOp& op : document.Pages[p].Ops)
+                if (const auto* box = std::get_if<TSheetBoxOp>(&op)) {
+                    EXPECT_GE(box->Left, kMargin - 0.01) << p;
+                    EXPECT_LE(box->Left + box->Width, kSheetPageWidth - kMargin + 0.01) << p;
+                    EXPECT_GE(box->Top, kMargin - 0.01) << p;
+                    EXPECT_LE(box->Top + box->Height, kSheetPageHeight - kMargin + 0.01) << p;
+                }
         }
     }
 }
@@ -159,16 +215,56 @@ TEST(SheetLayout, LongTablesContinueOnNumberedPagesWithNothingLeftOut) {
     }
 }
 
+// A cell too long for a page goes on over the next pages between its
+// lines: every supply of the path and every letter of the supply, once and
+// in order, and the totals after them.
+TEST(SheetLayout, RowsTallerThanAPageRunOnWithNothingLost) {
+    TFixedMeasure measure;
+    for (const TSheetContent& content : TallRowContents()) {
+        const TSheetDocument document = LayOutSheet(content, measure);
+        std::vector<std::string> items;
+        for (const std::string& text : AllTexts(document)) {
+            std::size_t start = 0;
+            while (start < text.size()) {
+                std::size_t end = text.find(", ", start);
+                if (end == std::string::npos)
+                    end = text.size();
+                const std::string item = text.substr(start, end - start);
+                if (item.size() > 1 && (item[0] == 's' || item[0] == 'h') &&
+                    item.find_first_not_of("0123456789,", 1) == std::string::npos)
+                    items.push_back(item.back() == ',' ? item.substr(0, item.size() - 1) : item);
+                start = end + 2;
+            }
+        }
+        std::vector<std::string> expected;
+        for (int i = 1; i <= 1500; ++i)
+            expected.push_back('s' + std::to_string(i));
+        for (int i = 1; i <= 3001; ++i)
+            expected.push_back('h' + std::to_string(i));
+        EXPECT_EQ(items, expected) << content.DocumentName;
+        const std::vector<std::string> texts = AllTexts(document);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Toplam"), 1) << content.DocumentName;
+    }
+}
+
 // The summary's supplies to buy and the notes are never cut: their words
-// are all there, in order.
+// are all there, in order, the supplies in the summary's own lines also
+// where they run on to another page.
 TEST(SheetLayout, SummaryAndNotesAreWhole) {
     TFixedMeasure measure;
+    std::vector<TSheetContent> contents = TallSummaryContents();
+    contents.push_back(CrowdedContent());
+    for (const TSheetContent& summary : contents) {
+        std::string joined;
+        for (const TSheetPage& page : LayOutSheet(summary, measure).Pages)
+            for (const TSheetTextOp* text : TextsOf(page))
+                if (text->Font == TSheetFont{11, true, false})
+                    joined += text->Text + ' ';
+        EXPECT_NE(joined.find(summary.Summary.back().Value), std::string::npos)
+            << summary.Summary.back().Value.substr(0, 40);
+    }
     const TSheetContent content = CrowdedContent();
     const TSheetDocument document = LayOutSheet(content, measure);
-    std::string joined;
-    for (const std::string& text : AllTexts(document))
-        joined += text + ' ';
-    EXPECT_NE(joined.find(content.Summary.back().Value), std::string::npos);
     std::string notes;
     for (const std::string& text : AllTexts(document))
         if (text.find_first_not_of('n') == std::string::npos)
