@@ -330,10 +330,17 @@ TEST(SheetLayout, BrokenUtf8AndLineBreaksInTextsAreRepaired) {
     TSheetContent content = PlainContent();
     content.DocumentName = "tabela-\xFF.svg";
     content.Heading.Customer = "Çorba\nEvi";
+    // Noncharacters, which a PDF's text may not hold: U+FDD0, U+FFFE,
+    // U+1FFFF and U+10FFFF; U+FDCF and U+FFFD beside them are characters.
+    content.Heading.Job = "\xEF\xB7\x90\xEF\xBF\xBE\xF0\x9F\xBF\xBF\xF4\x8F\xBF\xBF"
+                          "\xEF\xB7\x8F\xEF\xBF\xBD";
     const TSheetDocument document = LayOutSheet(content, measure);
     const std::vector<std::string> texts = AllTexts(document);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "tabela-\xEF\xBF\xBD.svg"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Çorba Evi"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xB7\x8F\xEF\xBF\xBD"),
+              texts.end());
 }
 
 } // namespace
