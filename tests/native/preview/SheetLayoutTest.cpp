@@ -325,6 +325,39 @@ TEST(SheetText, NeverLeavesAUnitAloneOrALineTooWide) {
     EXPECT_TRUE(WrapSheetText(measure, "", font, 100).empty());
 }
 
+// Code points without width (a letter under thousands of accents, runs of
+// zero-width spaces) still end lines: none longer than the limit, nothing
+// lost, the words' spaces kept.
+TEST(SheetText, CharactersWithoutWidthStillEndLines) {
+    class TNoWidth final : public ISheetTextMeasure {
+    public:
+        double TextWidth(std::string_view, const TSheetFont&) override { return 0; }
+    } noWidth;
+    TSheetMeasureCache measure(noWidth);
+    std::string accents = "a";
+    for (int i = 0; i < 5000; ++i)
+        accents += "\xCC\x81"; // U+0301
+    std::string word;
+    for (int i = 0; i < 300; ++i)
+        word += "\xE2\x80\x8B"; // U+200B
+    std::string spaces = word;
+    for (int i = 1; i < 40; ++i)
+        spaces += ' ' + word;
+    for (const std::string& text : {accents, spaces}) {
+        const std::vector<std::string> lines = WrapSheetText(measure, text, TSheetFont{}, 100);
+        std::string joined;
+        for (const std::string& line : lines) {
+            std::size_t characters = 0;
+            for (const char c : line)
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            EXPECT_LE(characters, kMaxSheetLineCharacters);
+            joined += (joined.empty() || text == accents ? "" : " ") + line;
+        }
+        EXPECT_GT(lines.size(), 1u);
+        EXPECT_TRUE(joined == text);
+    }
+}
+
 TEST(SheetLayout, BrokenUtf8AndLineBreaksInTextsAreRepaired) {
     TFixedMeasure measure;
     TSheetContent content = PlainContent();
