@@ -925,11 +925,29 @@ private:
 #endif
 };
 
-// A line of the sheet: valid UTF-8 (the backends draw nothing else, and a
-// document name taken from a file name may hold any byte), its breaks and
-// tabs as spaces (the layout breaks lines itself).
+// Code points Unicode keeps from text interchange (U+FDD0 to U+FDEF and the
+// last two of every plane): a PDF's text may not hold them, and cairo
+// refuses the whole page for one of them.
+bool IsNoncharacter(char32_t Code) {
+    return (Code >= 0xFDD0 && Code <= 0xFDEF) || (Code & 0xFFFE) == 0xFFFE;
+}
+
+// A line of the sheet: valid UTF-8 without noncharacters (the backends draw
+// nothing else, and a document name taken from a file name may hold any
+// byte), its breaks and tabs as spaces (the layout breaks lines itself).
 std::string SheetLine(std::string_view Text) {
-    std::string line = ValidUtf8(Text);
+    const std::string valid = ValidUtf8(Text);
+    std::string line;
+    line.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size();) {
+        const std::size_t length = Utf8SequenceLength(std::string_view(valid).substr(i));
+        const std::string_view sequence = std::string_view(valid).substr(i, length);
+        if (IsNoncharacter(Utf8CodePoint(sequence)))
+            line += "\xEF\xBF\xBD";
+        else
+            line += sequence;
+        i += length;
+    }
     std::replace_if(
         line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return line;

@@ -36,7 +36,20 @@ std::vector<std::size_t> CharacterStarts(const std::string& Text) {
     return starts;
 }
 
-// A group wider than a line, cut between characters into lines that fit
+std::size_t CharacterCount(const std::string& Text) {
+    return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Whether Text fits a line: counted first, so that a run of thousands of
+// characters is never handed to the backend whole.
+bool FitsLine(TSheetMeasureCache& Measure, const std::string& Text, const TSheetFont& Font,
+              double Width) {
+    return CharacterCount(Text) <= kMaxSheetLineCharacters && Measure.Width(Text, Font) <= Width;
+}
+
+// A group too long for a line, cut between characters into lines that fit
 // (each at least one character, so a line too narrow for any still ends).
 void BreakBetweenCharacters(TSheetMeasureCache& Measure, const std::string& Group,
                             const TSheetFont& Font, double Width, std::vector<std::string>& Lines) {
@@ -54,7 +67,7 @@ void BreakBetweenCharacters(TSheetMeasureCache& Measure, const std::string& Grou
         const auto most =
             static_cast<std::size_t>(std::max(Width, 0.0) / std::max(Font.Size * 0.1, 0.01)) + 1;
         std::size_t low = 1;
-        std::size_t high = std::min(starts.size() - from, most);
+        std::size_t high = std::min({starts.size() - from, most, kMaxSheetLineCharacters});
         while (low < high) {
             const std::size_t middle = low + (high - low + 1) / 2;
             if (Measure.Width(Group.substr(starts[from], end(middle) - starts[from]), Font) <=
@@ -107,14 +120,14 @@ std::vector<std::string> WrapSheetText(TSheetMeasureCache& Measure, const std::s
     std::string line;
     for (const std::string& group : groups) {
         const std::string candidate = line.empty() ? group : line + ' ' + group;
-        if (Measure.Width(candidate, Font) <= Width) {
+        if (FitsLine(Measure, candidate, Font, Width)) {
             line = candidate;
             continue;
         }
         if (!line.empty())
             lines.push_back(line);
         line.clear();
-        if (Measure.Width(group, Font) <= Width) {
+        if (FitsLine(Measure, group, Font, Width)) {
             line = group;
         } else {
             BreakBetweenCharacters(Measure, group, Font, Width, lines);

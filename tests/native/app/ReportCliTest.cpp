@@ -276,15 +276,31 @@ TEST_F(ReportCli, SheetWithoutLettersSaysThereAreNone) {
     EXPECT_NE(PdfWords(pdf).find(kNoLettersText), std::string::npos) << PdfWords(pdf);
 }
 
-// The document name is the file's, which may hold bytes that are no UTF-8:
-// the sheet shows U+FFFD for them rather than failing.
+// The document name is the file's, which may hold bytes that are no UTF-8,
+// and a heading field any code point, the noncharacters (U+FDD0, U+FFFE,
+// U+10FFFF) that a PDF's text may not hold among them: the sheet shows
+// U+FFFD for them rather than failing.
 TEST_F(ReportCli, StrayBytesInTheDocumentNameStillGiveTheSheet) {
-    const fs::path drawing = FFolder / "tabela-\xFF.svg";
-    fs::copy_file(kDemo, drawing);
-    const fs::path pdf = FFolder / "tahmin.pdf";
-    const test::TCliRun run = RunCliWith({drawing.string(), "--report", pdf.string()});
-    ASSERT_EQ(run.Code, kCliOk) << run.Err;
-    EXPECT_NE(PdfWords(pdf).find("tabela-\xEF\xBF\xBD.svg"), std::string::npos) << PdfWords(pdf);
+    struct Case {
+        const char* Name;
+        const char* Firm;
+        const char* Shows;
+    } const cases[] = {
+        {"tabela-\xFF.svg", "Işık", "tabela-\xEF\xBF\xBD.svg"},
+        {"tabela-\xEF\xB7\x90.svg", "Işık", "tabela-\xEF\xBF\xBD.svg"},
+        {"tabela.svg", "Işık\xEF\xBF\xBE", "Firma Işık\xEF\xBF\xBD"},
+        {"tabela.svg", "Işık\xF4\x8F\xBF\xBF", "Firma Işık\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        const fs::path drawing = FFolder / c.Name;
+        fs::copy_file(kDemo, drawing, fs::copy_options::overwrite_existing);
+        const fs::path pdf = FFolder / "tahmin.pdf";
+        const test::TCliRun run =
+            RunCliWith({drawing.string(), "--report", pdf.string(), "--firm", c.Firm});
+        ASSERT_EQ(run.Code, kCliOk) << run.Err;
+        EXPECT_NE(PdfWords(pdf).find(c.Shows), std::string::npos) << c.Shows << "\nin\n"
+                                                                  << PdfWords(pdf);
+    }
 }
 
 // 5000 letters: every one listed, on as many numbered pages as it takes.

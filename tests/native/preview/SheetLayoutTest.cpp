@@ -330,15 +330,55 @@ TEST(SheetText, NeverLeavesAUnitAloneOrALineTooWide) {
               std::vector<std::string>{"Yük 74,88 W   ·   Trafo"});
 }
 
+// Code points without width (a letter under thousands of accents, runs of
+// zero-width spaces) still end lines: none longer than the limit, nothing
+// lost, the words' spaces kept.
+TEST(SheetText, CharactersWithoutWidthStillEndLines) {
+    class TNoWidth final : public ISheetTextMeasure {
+    public:
+        double TextWidth(std::string_view, const TSheetFont&) override { return 0; }
+    } noWidth;
+    TSheetMeasureCache measure(noWidth);
+    std::string accents = "a";
+    for (int i = 0; i < 5000; ++i)
+        accents += "\xCC\x81"; // U+0301
+    std::string word;
+    for (int i = 0; i < 300; ++i)
+        word += "\xE2\x80\x8B"; // U+200B
+    std::string spaces = word;
+    for (int i = 1; i < 40; ++i)
+        spaces += ' ' + word;
+    for (const std::string& text : {accents, spaces}) {
+        const std::vector<std::string> lines = WrapSheetText(measure, text, TSheetFont{}, 100);
+        std::string joined;
+        for (const std::string& line : lines) {
+            std::size_t characters = 0;
+            for (const char c : line)
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            EXPECT_LE(characters, kMaxSheetLineCharacters);
+            joined += (joined.empty() || text == accents ? "" : " ") + line;
+        }
+        EXPECT_GT(lines.size(), 1u);
+        EXPECT_TRUE(joined == text);
+    }
+}
+
 TEST(SheetLayout, BrokenUtf8AndLineBreaksInTextsAreRepaired) {
     TFixedMeasure measure;
     TSheetContent content = PlainContent();
     content.DocumentName = "tabela-\xFF.svg";
     content.Heading.Customer = "Çorba\nEvi";
+    // Noncharacters, which a PDF's text may not hold: U+FDD0, U+FFFE,
+    // U+1FFFF and U+10FFFF; U+FDCF and U+FFFD beside them are characters.
+    content.Heading.Job = "\xEF\xB7\x90\xEF\xBF\xBE\xF0\x9F\xBF\xBF\xF4\x8F\xBF\xBF"
+                          "\xEF\xB7\x8F\xEF\xBF\xBD";
     const TSheetDocument document = LayOutSheet(content, measure);
     const std::vector<std::string> texts = AllTexts(document);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "tabela-\xEF\xBF\xBD.svg"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Çorba Evi"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xB7\x8F\xEF\xBF\xBD"),
+              texts.end());
 }
 
 } // namespace
