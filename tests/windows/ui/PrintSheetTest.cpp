@@ -267,6 +267,10 @@ protected:
             EXPECT_THAT(seen.Enabled, ElementsAre(true, true));
             EXPECT_TRUE(seen.Answered) << "the keys never reached the menu";
         }
+        // On a busy machine the chosen item's work can still be queued
+        // when the menu has been seen: wait for its first dialog.
+        PumpUntil(
+            Form.get(), [&] { return !dialogs.Dialogs().empty(); }, 10s);
         PumpFor(Form.get(), 100ms);
         return dialogs.Dialogs();
     }
