@@ -225,15 +225,9 @@ protected:
     TSheetContent ExpectedContent(const TSheetHeading& Heading) const {
         const TRecalcInputs inputs = InputsAsShown(*Form);
         const TRecalcResult result = RecalculateResults(inputs);
-        TInputTexts texts;
-        texts.Profile = static_cast<int>(
+        const auto profile = static_cast<int>(
             SendMessageW(Form->Host().Control("ProfileCombo"), CB_GETCURSEL, 0, 0));
-        texts.ModulePitch = inputs.ModulePitchText;
-        texts.RowPitch = inputs.RowPitchText;
-        texts.Voltage = inputs.VoltageText;
-        texts.Watts = inputs.WattsText;
-        texts.Reserve = inputs.ReserveText;
-        return SheetContentOf(Form->Selection(), texts, result,
+        return SheetContentOf(Form->Selection(), InputTextsOf(inputs, profile), result,
                               BuildEstimate(inputs, result, kDefaultSupplyRatings),
                               inputs.DecimalSeparator, Today(), Heading);
     }
@@ -243,7 +237,11 @@ protected:
     std::vector<TDialogSeen> PrintFromTheMenu(TDialogWatcher::TAnswer Answer) {
         const TDialogWatcher dialogs(std::move(Answer));
         std::vector<TMenuSeen> menus;
-        {
+        // Under Wine the first menu of a fresh display now and then takes
+        // its keys and closes without its command; the item always opens
+        // the heading dialog, so the menu is opened again, twice at most,
+        // until a dialog comes. Only the last menu's record is checked.
+        for (int attempt = 0; attempt < 3 && dialogs.Dialogs().empty(); ++attempt) {
             const TPopupMenuWatcher menu(TPopupMenuWatcher::TAnswer::ChooseSecond);
             RECT preview;
             GetWindowRect(Form->Host().Control("DrawingPreview"), &preview);
@@ -259,6 +257,10 @@ protected:
             // the menu's work, the print included, is done.
             PumpUntil(
                 Form.get(), [&] { return !menu.Menus().empty(); }, 30s);
+            // On a busy machine the chosen item's work can still be queued
+            // when the menu has been seen: wait for its first dialog.
+            PumpUntil(
+                Form.get(), [&] { return !dialogs.Dialogs().empty(); }, 10s);
             menus = menu.Menus();
         }
         EXPECT_THAT(menus, SizeIs(1)) << "the menu did not open";
@@ -267,10 +269,6 @@ protected:
             EXPECT_THAT(seen.Enabled, ElementsAre(true, true));
             EXPECT_TRUE(seen.Answered) << "the keys never reached the menu";
         }
-        // On a busy machine the chosen item's work can still be queued
-        // when the menu has been seen: wait for its first dialog.
-        PumpUntil(
-            Form.get(), [&] { return !dialogs.Dialogs().empty(); }, 10s);
         PumpFor(Form.get(), 100ms);
         return dialogs.Dialogs();
     }
