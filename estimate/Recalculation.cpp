@@ -147,9 +147,8 @@ void Recalculate(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuil
         Result.PowerText = kPowerOutOfLimitsMessage;
         return;
     }
-    Result.PowerText =
-        FormatText(kPowerPattern, {supply->Load, product.Voltage, supply->Current, supply->Rating},
-                   separator);
+    Result.PowerText = FormatText(
+        kPowerPattern, {supply->Load, product.Voltage, supply->Current, supply->Rating}, separator);
 }
 
 } // namespace
@@ -160,6 +159,25 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result) {
 
 void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result, TLayoutBuilder Build) {
     Recalculate(Inputs, Result, Build);
+}
+
+void SetInputTexts(TRecalcInputs& Inputs, const TInputTexts& Texts) {
+    Inputs.ModulePitchText = Texts.ModulePitch;
+    Inputs.RowPitchText = Texts.RowPitch;
+    Inputs.VoltageText = Texts.Voltage;
+    Inputs.WattsText = Texts.Watts;
+    Inputs.ReserveText = Texts.Reserve;
+}
+
+TInputTexts InputTextsOf(const TRecalcInputs& Inputs, int Profile) {
+    TInputTexts texts;
+    texts.Profile = Profile;
+    texts.ModulePitch = Inputs.ModulePitchText;
+    texts.RowPitch = Inputs.RowPitchText;
+    texts.Voltage = Inputs.VoltageText;
+    texts.Watts = Inputs.WattsText;
+    texts.Reserve = Inputs.ReserveText;
+    return texts;
 }
 
 TRecalcResult RecalculateResults(const TRecalcInputs& Inputs) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "corel/CorelSelection.h"
+#include "estimate/InputTexts.h"
 #include "geometry/LedGeometry.h"
 #include "geometry/LedLetters.h"
 #include "geometry/LetterFindings.h"
@@ -68,5 +69,10 @@ void RecalculateResults(const TRecalcInputs& Inputs, TRecalcResult& Result, TLay
 
 // The same, for callers that take the outputs whole.
 TRecalcResult RecalculateResults(const TRecalcInputs& Inputs);
+
+// The five texts of Texts into Inputs' boxes, and back with the LED-type
+// list's index beside them: the inputs as values and as a run reads them.
+void SetInputTexts(TRecalcInputs& Inputs, const TInputTexts& Texts);
+TInputTexts InputTextsOf(const TRecalcInputs& Inputs, int Profile);
 
 } // namespace kandilor

@@ -69,11 +69,15 @@ void SetColor(cairo_t* Cr, const TColor& C) {
 // Text measured as it is drawn, and the same on both surfaces: advances
 // hinted to the PNG's pixels would not scale with the type, and a column
 // measured for the PDF would no longer hold its cells in the picture.
-void UnhintedMetrics(cairo_t* Cr) {
-    const TFontOptions options(cairo_font_options_create());
+TFontOptions UnhintedOptions() {
+    TFontOptions options(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(Cr, options.get());
+    return options;
+}
+
+void UnhintedMetrics(cairo_t* Cr) {
+    cairo_set_font_options(Cr, UnhintedOptions().get());
 }
 
 // A Pango layout of one line in the sheet's font on Cr, a point being a
@@ -83,10 +87,7 @@ TPangoLayout LineLayout(cairo_t* Cr, std::string_view Text, const TSheetFont& Fo
     if (!layout)
         throw std::bad_alloc();
     PangoContext* context = pango_layout_get_context(layout.get());
-    const TFontOptions options(cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options.get());
+    pango_cairo_context_set_font_options(context, UnhintedOptions().get());
     pango_layout_context_changed(layout.get());
     const TFontDescription font(pango_font_description_new());
     pango_font_description_set_family(font.get(), kSheetFont);

@@ -100,21 +100,11 @@ std::vector<TSheetFact> InputFacts(const TInputTexts& Texts, const TEstimate& Es
     return facts;
 }
 
-// "2 × 150 W + 1 × 60 W, 12 V DC": every supply to buy, by rating.
+// "2 × 150 W + 1 × 60 W, 12 V DC": every supply to buy, by rating, as
+// the plan's heading sums them, its numbers grouped.
 std::string SuppliesToBuy(const TEstimate& Estimate, std::string_view DecimalSeparator) {
-    const TSupplyPlan& plan = *Estimate.Plan;
-    std::string text;
-    for (std::size_t s = 0; s < plan.Supplies.size();) {
-        std::size_t same = s;
-        while (same < plan.Supplies.size() && plan.Supplies[same].Rating == plan.Supplies[s].Rating)
-            ++same;
-        if (!text.empty())
-            text += " + ";
-        text += FormatGroupedInteger(static_cast<std::int64_t>(same - s), DecimalSeparator) +
-                " × " + Measure(plan.Supplies[s].Rating, "W", DecimalSeparator);
-        s = same;
-    }
-    return text + ", " + Measure(Estimate.Voltage, "V DC", DecimalSeparator);
+    return GroupNumbers(PlanSummary(*Estimate.Plan, DecimalSeparator), DecimalSeparator) + ", " +
+           Measure(Estimate.Voltage, "V DC", DecimalSeparator);
 }
 
 std::vector<TSheetFact> SummaryFacts(const TRecalcResult& Result, const TEstimate& Estimate,

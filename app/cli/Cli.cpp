@@ -10,13 +10,13 @@
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
-#include "preview/PreviewSvg.h"
 #include "app/cli/ReportFile.h"
 #include "estimate/Estimate.h"
 #include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
-#include "preview/PreviewPlan.h"
 #include "estimate/Recalculation.h"
+#include "preview/PreviewPlan.h"
+#include "preview/PreviewSvg.h"
 
 namespace kandilor {
 
@@ -439,11 +439,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
     }
 
     TRecalcInputs inputs(mode, selection);
-    inputs.ModulePitchText = texts.ModulePitch;
-    inputs.RowPitchText = texts.RowPitch;
-    inputs.VoltageText = texts.Voltage;
-    inputs.WattsText = texts.Watts;
-    inputs.ReserveText = texts.Reserve;
+    SetInputTexts(inputs, texts);
     inputs.DecimalSeparator =
         options.DecimalSeparator ? *options.DecimalSeparator : Platform.DecimalSeparator();
     TRecalcResult result = RecalculateResults(inputs);
@@ -453,9 +449,8 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         options.SupplyRatings ? *options.SupplyRatings : kDefaultSupplyRatings;
     // The plan is only made when something shows it.
     const bool estimated = options.Json || options.Letters || options.ReportFile;
-    const TEstimate estimate = estimated
-                                   ? BuildEstimate(inputs, result, ratings, file.Import)
-                                   : TEstimate{};
+    const TEstimate estimate =
+        estimated ? BuildEstimate(inputs, result, ratings, file.Import) : TEstimate{};
 
     if (options.Json) {
         Out << ToJson(result, mode, selection, file, estimate, ratings, inputs.DecimalSeparator)
@@ -475,8 +470,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
         // quotes the file, so it is escaped as the texts are.
         const std::vector<std::string> notes =
             estimated ? estimate.Notes
-                      : DrawingNoteTexts(result, mode, file.Import,
-                                         inputs.DecimalSeparator);
+                      : DrawingNoteTexts(result, mode, file.Import, inputs.DecimalSeparator);
         for (const std::string& note : notes)
             Out << TerminalText(note) << '\n';
         if (options.Letters)
@@ -503,9 +497,8 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             code = kCliWriteFailed;
         }
     }
-    if (options.ReportFile &&
-        WriteReportFile(options, Platform, selection, texts, result, estimate,
-                        inputs.DecimalSeparator, Err) != kCliOk)
+    if (options.ReportFile && WriteReportFile(options, Platform, selection, texts, result, estimate,
+                                              inputs.DecimalSeparator, Err) != kCliOk)
         code = kCliWriteFailed;
     return code;
 }

@@ -496,19 +496,12 @@ void TCalculatorForm::PrintEstimateSheet() {
 // The sheet's content from the last recalculation, as the copied estimate
 // is made, dated today by the local clock.
 TSheetContent TCalculatorForm::SheetContentNow(const TSheetHeading& Heading) const {
-    TInputTexts texts;
-    texts.Profile = FProfile;
-    texts.ModulePitch = FInputs->ModulePitchText;
-    texts.RowPitch = FInputs->RowPitchText;
-    texts.Voltage = FInputs->VoltageText;
-    texts.Watts = FInputs->WattsText;
-    texts.Reserve = FInputs->ReserveText;
     SYSTEMTIME today{};
     GetLocalTime(&today);
-    return SheetContentOf(FSelection, texts, FResult,
+    return SheetContentOf(FSelection, InputTextsOf(*FInputs, FProfile), FResult,
                           BuildEstimate(*FInputs, FResult, kDefaultSupplyRatings),
-                          FInputs->DecimalSeparator, DateText(today.wDay, today.wMonth, today.wYear),
-                          Heading);
+                          FInputs->DecimalSeparator,
+                          DateText(today.wDay, today.wMonth, today.wYear), Heading);
 }
 
 void TCalculatorForm::PaintDrawing(HDC Canvas, int Width, int Height) {

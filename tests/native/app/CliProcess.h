@@ -40,6 +40,33 @@ struct TProcessRun {
 
 inline constexpr uid_t kNobody = 65534;
 
+// Reads a child's standard output and error until both are closed (each
+// closed here), then waits for the child; its wait status.
+inline int CollectChild(pid_t Child, int OutFd, int ErrFd, std::string& Out, std::string& Err) {
+    pollfd fds[2] = {{OutFd, POLLIN, 0}, {ErrFd, POLLIN, 0}};
+    std::string* texts[2] = {&Out, &Err};
+    int open = 2;
+    while (open > 0 && ::poll(fds, 2, -1) >= 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    while (::waitpid(Child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 inline TProcessRun RunCliProcess(const std::vector<std::string>& Args,
                                  const TProcessSetup& Setup = {}) {
     std::vector<std::string> strings{KANDILOR_CLI_BINARY};
@@ -100,27 +127,7 @@ inline TProcessRun RunCliProcess(const std::vector<std::string>& Args,
     ::close(out[1]);
     ::close(err[1]);
     TProcessRun run;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.Out, &run.Err};
-    int open = 2;
-    while (open > 0 && ::poll(fds, 2, -1) >= 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                texts[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = CollectChild(child, out[0], err[0], run.Out, run.Err);
     if (WIFEXITED(status))
         run.Code = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -13,11 +13,7 @@ inline TSheetContent DemoSheetContent(const TCorelSelection& Selection) {
     texts.Voltage = "12";
     texts.Watts = "0,72";
     TRecalcInputs inputs(ModeForProfileIndex(texts.Profile), Selection);
-    inputs.ModulePitchText = texts.ModulePitch;
-    inputs.RowPitchText = texts.RowPitch;
-    inputs.VoltageText = texts.Voltage;
-    inputs.WattsText = texts.Watts;
-    inputs.ReserveText = texts.Reserve;
+    SetInputTexts(inputs, texts);
     inputs.DecimalSeparator = ",";
     const TRecalcResult result = RecalculateResults(inputs);
     const TEstimate estimate = BuildEstimate(inputs, result, kDefaultSupplyRatings);

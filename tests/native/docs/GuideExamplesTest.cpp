@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/native/app/CliProcess.h"
+
 extern char** environ;
 
 namespace kandilor {
@@ -291,27 +293,7 @@ TRun RunCli(const std::string& Folder, const std::vector<std::string>& Args) {
         ::close(err[0]);
         return run;
     }
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.Out, &run.Err};
-    int open = 2;
-    while (open > 0 && ::poll(fds, 2, -1) >= 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                texts[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = test::CollectChild(child, out[0], err[0], run.Out, run.Err);
     run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -39,11 +39,7 @@ TSheetRun SheetOf(const TCorelSelection& Selection, int Profile, const std::stri
     texts.Voltage = "12";
     texts.Watts = "0,72";
     TRecalcInputs inputs(ModeForProfileIndex(Profile), Selection);
-    inputs.ModulePitchText = texts.ModulePitch;
-    inputs.RowPitchText = texts.RowPitch;
-    inputs.VoltageText = texts.Voltage;
-    inputs.WattsText = texts.Watts;
-    inputs.ReserveText = texts.Reserve;
+    SetInputTexts(inputs, texts);
     inputs.DecimalSeparator = Separator;
     const TRecalcResult result = RecalculateResults(inputs);
     TSheetRun run;
