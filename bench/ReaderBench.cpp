@@ -17,7 +17,7 @@
 #include "corel/CorelSelection.h"
 #include "corel/CubicFlattening.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor::bench {
 namespace {

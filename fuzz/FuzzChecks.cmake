@@ -9,7 +9,7 @@ add_library(kandilor_fuzz_checks STATIC
   "${_kandilor_fuzz_dir}/NumberTextCheck.cpp"
   "${_kandilor_fuzz_dir}/CurveInfoCheck.cpp"
   "${_kandilor_fuzz_dir}/SvgLoaderCheck.cpp"
-  "${_kandilor_fuzz_dir}/StandinModelCheck.cpp"
+  "${_kandilor_fuzz_dir}/DrawingModelCheck.cpp"
   "${_kandilor_fuzz_dir}/StandinRoundTrip.cpp"
   "${_kandilor_fuzz_dir}/LetterFillCheck.cpp"
   "${_kandilor_fuzz_dir}/WholeRoadCheck.cpp")

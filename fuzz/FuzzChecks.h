@@ -30,7 +30,7 @@ std::string CheckSvgLoader(std::span<const std::uint8_t> Input);
 // Any bytes through ReadDrawingModel: an EDrawingModelError or a model that
 // writes and reads back equal, and that the selection reader reads through
 // the stand-in to a selection or one of its errors, releasing everything.
-std::string CheckStandinModel(std::span<const std::uint8_t> Input);
+std::string CheckDrawingModel(std::span<const std::uint8_t> Input);
 
 // Drawings built from the input through BuildLayout and the reference fill:
 // the same layout to the bit or the same error, and the run invariants.

@@ -9,7 +9,7 @@ namespace {
 
 constexpr TFuzzTarget kTargets[] = {
     {"number_text", &CheckNumberText}, {"curve_info", &CheckCurveInfo},
-    {"svg_loader", &CheckSvgLoader},   {"standin_model", &CheckStandinModel},
+    {"svg_loader", &CheckSvgLoader},   {"drawing_model", &CheckDrawingModel},
     {"letter_fill", &CheckLetterFill}, {"whole_road", &CheckWholeRoad},
 };
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 
 namespace kandilor::fuzz {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor::fuzz {
 

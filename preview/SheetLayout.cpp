@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "KandilorVersion.h"
-#include "estimate/Utf8Text.h"
+#include "base/Utf8Text.h"
 #include "preview/SheetDocument.h"
 #include "preview/SheetText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A synthetic CorelDRAW for tests: the in-memory drawing server
-// (svg/DrawingServer.h) serving a TDrawingModel, watched so that every call
+// (drawing/DrawingServer.h) serving a TDrawingModel, watched so that every call
 // is recorded, the object references handed out and not yet released are
 // counted, chosen calls can be made to fail, and every refused write is
 // kept. What it answers and the failures it raises by itself are the
@@ -16,8 +16,8 @@
 
 #include "automation/Automation.h"
 #include "automation/AutomationErrors.h"
-#include "svg/DrawingModel.h"
-#include "svg/DrawingServer.h"
+#include "drawing/DrawingModel.h"
+#include "drawing/DrawingServer.h"
 
 namespace kandilor {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "standin/StandinCorel.h"
-#include "svg/DrawingCallObserver.h"
+#include "drawing/DrawingCallObserver.h"
 
 namespace kandilor {
 

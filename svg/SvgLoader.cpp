@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "svg/InputFile.h"
+#include "drawing/InputFile.h"
 #include "svg/SvgElementParts.h"
 #include "svg/SvgEntities.h"
 #include "svg/SvgErrors.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "svg/DrawingFileLimits.h"
+#include "drawing/DrawingFileLimits.h"
 #include "svg/SvgModel.h"
 
 namespace kandilor {

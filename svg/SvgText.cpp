@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "base/Utf8Text.h"
 #include "svg/SvgErrors.h"
 #include "svg/SvgPathBuilder.h"
 
@@ -331,68 +332,11 @@ TSvgFontCache::~TSvgFontCache() = default;
 namespace {
 
 // Strict UTF-8: a broken sequence would otherwise become a wrong glyph.
-std::vector<char32_t> DecodeUtf8(std::string_view Text) {
-    std::vector<char32_t> codes;
-    std::size_t i = 0;
-    while (i < Text.size()) {
-        const auto lead = static_cast<unsigned char>(Text[i]);
-        std::size_t extra = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            code = lead & 0x1Fu;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            code = lead & 0x0Fu;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            code = lead & 0x07u;
-            minimum = 0x10000;
-        } else {
-            Fail("metin geçerli UTF-8 değil");
-        }
-        if (i + extra >= Text.size() && extra > 0) {
-            Fail("metin geçerli UTF-8 değil");
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(Text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                Fail("metin geçerli UTF-8 değil");
-            }
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            Fail("metin geçerli UTF-8 değil");
-        }
-        codes.push_back(code);
-        i += extra + 1;
-    }
-    return codes;
-}
-
-std::string EncodeUtf8(char32_t Code) {
-    std::string text;
-    if (Code < 0x80) {
-        text += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        text += static_cast<char>(0xC0 | (Code >> 6));
-        text += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        text += static_cast<char>(0xE0 | (Code >> 12));
-        text += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (Code >> 18));
-        text += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (Code & 0x3F));
-    }
-    return text;
+std::vector<char32_t> CodePointsOf(std::string_view Text) {
+    std::optional<std::vector<char32_t>> codes = DecodeUtf8(Text);
+    if (!codes)
+        Fail("metin geçerli UTF-8 değil");
+    return std::move(*codes);
 }
 
 } // namespace
@@ -464,7 +408,7 @@ TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache)
         }
         penX += span.DX;
         penY += span.DY;
-        const std::vector<char32_t> codes = DecodeUtf8(span.Content);
+        const std::vector<char32_t> codes = CodePointsOf(span.Content);
         characters += codes.size();
         if (characters > kMaxTextCharacters) {
             Fail("metin çok uzun (en fazla 10000 karakter)");

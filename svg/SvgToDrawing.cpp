@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 
 namespace kandilor {
 

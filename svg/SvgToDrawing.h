@@ -3,7 +3,7 @@
 // unit and name, every top-level shape selected, curves as CorelDRAW keeps
 // them, and texts that convert on a temporary document of another unit.
 
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 #include "svg/SvgModel.h"
 
 namespace kandilor {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "estimate/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace kandilor {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "svg/DrawingModelFile.h"
-#include "svg/DrawingServer.h"
-#include "svg/InputFile.h"
+#include "drawing/DrawingModelFile.h"
+#include "drawing/DrawingServer.h"
+#include "drawing/InputFile.h"
 
 namespace kandilor {
 

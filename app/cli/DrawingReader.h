@@ -11,7 +11,7 @@
 #include "app/cli/Utf8Path.h"
 #include "corel/CorelSelection.h"
 #include "estimate/DrawingNotes.h"
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor {
 

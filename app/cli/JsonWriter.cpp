@@ -1,5 +1,5 @@
 #include "app/cli/JsonWriter.h"
-#include "estimate/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include <array>
 #include <charconv>

@@ -86,7 +86,7 @@ def make_inputs(folder):
         '<rect width="5" height="5"/><text x="10" y="60">'
         + ''.join(f'<tspan font-family="Yok{i}">A</tspan>' for i in range(10000)) + '</text>'))
     add('model file of 3000000 empty shapes', (
-        'kandilor-standin-model 1\nmodel 1 0\ndocument "m" 3 3000000\n'
+        'kandilor-drawing-model 1\nmodel 1 0\ndocument "m" 3 3000000\n'
         + 'shape 3 "" 0 0 0 0\n' * 3000000 + 'end\n').encode(), file_name='many.model')
     add('arc with radius 1e21', svg(
         '<path d="M 100 500 A 1e21 1e21 0 0 1 900 500 L 900 900 L 100 900 Z"/>'))

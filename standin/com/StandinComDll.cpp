@@ -20,7 +20,7 @@
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 
 namespace kandilor {
 

@@ -21,7 +21,7 @@ inline constexpr GUID kStandinCurveRecordGuid = {
 inline constexpr const wchar_t* kStandinApplicationProgId = L"CorelDRAW.Application";
 inline constexpr const wchar_t* kStandinControlProgId = L"Kandilor.StandinControl";
 
-// The model file (StandinModelFile.h) the in-process server serves; unset,
+// The model file (drawing/DrawingModelFile.h) the in-process server serves; unset,
 // it serves a CorelDRAW with no document open, as a fresh one has.
 inline constexpr const wchar_t* kStandinModelVariable = L"KANDILOR_STANDIN_MODEL";
 

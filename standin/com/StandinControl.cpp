@@ -12,7 +12,7 @@
 #include "automation/com/ComOwners.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinRecordInfo.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {

@@ -6,7 +6,7 @@ namespace kandilor {
 
 namespace {
 
-// Every member listed in StandinModel.h; the DISPID is the place here plus 1.
+// Every member listed in drawing/DrawingModel.h; the DISPID is the place here plus 1.
 constexpr std::string_view kMembers[] = {
     "Documents",
     "ActiveDocument",

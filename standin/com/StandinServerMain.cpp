@@ -46,7 +46,7 @@
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {

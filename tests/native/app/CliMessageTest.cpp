@@ -45,9 +45,9 @@ TEST(CliMessage, ControlsAndStrayBytesAreEscapedTextIsKept) {
 TEST(CliMessage, OneMessageIsOneLineWithTheProgramsName) {
     std::ostringstream err;
     WriteCliError(err, "--preview a\nb.svg: dosyaya ulaşılamıyor");
-    WriteProgramLine(err, "kandilor-standin-model", "x\x1b");
+    WriteProgramLine(err, "kandilor-drawing-model", "x\x1b");
     EXPECT_EQ(err.str(), "kandilor-cli: --preview a\\nb.svg: dosyaya ulaşılamıyor\n"
-                         "kandilor-standin-model: x\\x1b\n");
+                         "kandilor-drawing-model: x\\x1b\n");
 }
 
 } // namespace

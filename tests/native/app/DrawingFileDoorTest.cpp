@@ -14,8 +14,8 @@
 
 #include "TempFolder.h"
 #include "app/cli/DrawingReader.h"
-#include "svg/DrawingModelFile.h"
-#include "svg/InputFile.h"
+#include "drawing/DrawingModelFile.h"
+#include "drawing/InputFile.h"
 
 namespace kandilor {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(DrawingFileDoor, FilesThatAreNotDrawingsAreNamedWithoutTheirContent) {
         EXPECT_EQ(Failure(file), "Çizim dosyası okunamadı: " + file + ": " + c.Reason) << c.Name;
     }
     // A model file whose body is broken names the line, not the token.
-    const std::string model = Write("broken.model", "kandilor-standin-model 1\nmodel " + secret);
+    const std::string model = Write("broken.model", "kandilor-drawing-model 1\nmodel " + secret);
     const std::string message = Failure(model);
     EXPECT_NE(message.find(model), std::string::npos) << message;
     EXPECT_NE(message.find("satır 2"), std::string::npos) << message;

@@ -10,7 +10,7 @@
 #include "automation/AutomationErrors.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 
 namespace kandilor::test {
 

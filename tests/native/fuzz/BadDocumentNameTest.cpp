@@ -10,8 +10,8 @@
 #include "corel/CorelSelection.h"
 #include "estimate/Recalculation.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingBuilder.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingBuilder.h"
+#include "drawing/DrawingModelFile.h"
 
 namespace kandilor {
 namespace {

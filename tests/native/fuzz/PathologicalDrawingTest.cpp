@@ -15,7 +15,7 @@
 #include "estimate/Recalculation.h"
 #include "geometry/LedGeometry.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 
 namespace kandilor {
 namespace {

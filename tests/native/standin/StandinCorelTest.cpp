@@ -6,7 +6,7 @@
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 #include "tests/native/support/DrawingFixtures.h"
 
 namespace kandilor {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "automation/AutomationErrors.h"
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 
 namespace kandilor::test {
 

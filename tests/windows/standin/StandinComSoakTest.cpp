@@ -19,7 +19,7 @@
 #include "StandinComSupport.h"
 #include "automation/com/ComConnector.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 
 namespace kandilor::test {
 namespace {

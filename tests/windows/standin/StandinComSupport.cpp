@@ -10,7 +10,7 @@
 #include "automation/com/ComErrors.h"
 #include "automation/com/ComOwners.h"
 #include "standin/com/StandinComIds.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "win32/Utf16.h"
 
 namespace kandilor::test {

@@ -18,7 +18,7 @@
 
 #include "automation/com/ComApartment.h"
 #include "corel/CorelSelection.h"
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor::test {
 

@@ -24,7 +24,7 @@
 #include "automation/com/ComConnector.h"
 #include "corel/CorelSelection.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "win32/Utf16.h"
 
 namespace {

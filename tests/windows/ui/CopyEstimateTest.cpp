@@ -22,7 +22,7 @@
 #include "estimate/Estimate.h"
 #include "estimate/SupplyPlan.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"

@@ -25,7 +25,7 @@
 #include "preview/SheetDocument.h"
 #include "preview/win32/SheetGdi.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "tests/windows/ui/DialogWatcher.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/GuiObjects.h"

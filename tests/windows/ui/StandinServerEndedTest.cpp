@@ -10,7 +10,7 @@
 
 #include "automation/com/ComErrors.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 #include "tests/windows/standin/StandinComSupport.h"
 #include "tests/windows/ui/FormDriver.h"
 

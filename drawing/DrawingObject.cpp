@@ -1,4 +1,4 @@
-#include "svg/DrawingObject.h"
+#include "drawing/DrawingObject.h"
 
 #include <limits>
 #include <new>

@@ -1,4 +1,4 @@
-#include "estimate/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace kandilor {
 
@@ -61,6 +61,39 @@ char32_t Utf8CodePoint(std::string_view Sequence) {
     for (std::size_t k = 1; k < length; ++k)
         code = (code << 6) | (static_cast<unsigned char>(Sequence[k]) & 0x3Fu);
     return code;
+}
+
+std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view Text) {
+    std::vector<char32_t> codes;
+    codes.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size();) {
+        const std::size_t length = Utf8SequenceLength(Text.substr(i));
+        if (length == 0)
+            return std::nullopt;
+        codes.push_back(Utf8CodePoint(Text.substr(i, length)));
+        i += length;
+    }
+    return codes;
+}
+
+std::string EncodeUtf8(char32_t Code) {
+    std::string text;
+    if (Code < 0x80) {
+        text += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        text += static_cast<char>(0xC0 | (Code >> 6));
+        text += static_cast<char>(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        text += static_cast<char>(0xE0 | (Code >> 12));
+        text += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (Code >> 18));
+        text += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+    return text;
 }
 
 } // namespace kandilor

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "svg/DrawingServer.h"
+#include "drawing/DrawingServer.h"
 
 namespace kandilor {
 

@@ -1,4 +1,4 @@
-#include "svg/InputFile.h"
+#include "drawing/InputFile.h"
 
 #include <array>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 
 #include <algorithm>
 #include <array>
@@ -12,55 +12,29 @@
 #include <utility>
 #include <vector>
 
-#include "svg/DrawingBuilder.h"
-#include "svg/DrawingFileLimits.h"
-#include "svg/InputFile.h"
+#include "base/Utf8Text.h"
+#include "drawing/DrawingBuilder.h"
+#include "drawing/DrawingFileLimits.h"
+#include "drawing/InputFile.h"
 
 namespace kandilor {
 
 namespace {
 
+// The length of the magic word Text starts with, today's or the earlier
+// one, or 0. Neither is the start of the other, so at most one matches.
+std::size_t MagicLength(std::string_view Text) {
+    for (const std::string_view magic : {std::string_view(kDrawingModelMagic),
+                                         std::string_view(kDrawingModelEarlierMagic)})
+        if (Text.substr(0, magic.size()) == magic)
+            return magic.size();
+    return 0;
+}
+
 // Counts larger than this are refused before anything is built from them.
 constexpr std::uint64_t kMaxCount = 1'000'000'000;
 
 constexpr std::string_view kCurveFields[] = {"Curve", "DisplayCurve", "ConvertedCurve"};
-
-// Length of the valid UTF-8 sequence starting at Text[At], or 0 when the
-// bytes there are no such sequence (overlong forms and surrogates included).
-std::size_t Utf8SequenceLength(std::string_view Text, std::size_t At) {
-    const auto byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
-    const unsigned char lead = byte(At);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (At + length > Text.size())
-        return 0;
-    if (byte(At + 1) < low || byte(At + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(At + i) < 0x80 || byte(At + i) > 0xBF)
-            return 0;
-    return length;
-}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -121,7 +95,7 @@ public:
         std::size_t at = 0;
         while (at < Text.size()) {
             const char c = Text[at];
-            const std::size_t length = Utf8SequenceLength(Text, at);
+            const std::size_t length = Utf8SequenceLength(Text.substr(at));
             if (length > 1) {
                 FOut.append(Text.substr(at, length));
                 at += length;
@@ -313,9 +287,8 @@ private:
     // The magic word, after the spaces the reader allows, as a whole token.
     static bool StartsWithMagic(std::string_view Line) {
         Line.remove_prefix(std::min(Line.find_first_not_of(' '), Line.size()));
-        const std::string_view magic = kDrawingModelMagic;
-        return Line.substr(0, magic.size()) == magic &&
-               (Line.size() == magic.size() || Line[magic.size()] == ' ');
+        const std::size_t magic = MagicLength(Line);
+        return magic != 0 && (Line.size() == magic || Line[magic] == ' ');
     }
 
     // Where a field is wrong, by its place on the line: the file's own text
@@ -366,7 +339,7 @@ private:
         TRecord record;
         record.Line = FLine;
         for (std::size_t at = 0; at < Line.size();) {
-            const std::size_t length = Utf8SequenceLength(Line, at);
+            const std::size_t length = Utf8SequenceLength(Line.substr(at));
             if (length == 0)
                 Fail(FLine, "geçersiz UTF-8");
             at += length;
@@ -663,11 +636,10 @@ TDrawingModel LoadDrawingModelFile(const std::filesystem::path& File) {
 }
 
 bool LooksLikeDrawingModel(std::string_view Head) {
-    const std::string_view magic = kDrawingModelMagic;
-    if (Head.substr(0, magic.size()) != magic || Head.size() <= magic.size() + 1 ||
-        Head[magic.size()] != ' ')
+    const std::size_t magic = MagicLength(Head);
+    if (magic == 0 || Head.size() <= magic + 1 || Head[magic] != ' ')
         return false;
-    const std::string_view rest = Head.substr(magic.size() + 1);
+    const std::string_view rest = Head.substr(magic + 1);
     const std::size_t digits = rest.find_first_not_of("0123456789");
     if (digits == 0)
         return false;

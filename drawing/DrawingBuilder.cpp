@@ -1,4 +1,4 @@
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 
 #include <bit>
 #include <cmath>

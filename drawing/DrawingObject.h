@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "svg/DrawingServerState.h"
+#include "drawing/DrawingServerState.h"
 
 namespace kandilor {
 

@@ -1,11 +1,11 @@
-#include "svg/DrawingServer.h"
+#include "drawing/DrawingServer.h"
 
 #include <optional>
 #include <utility>
 
 #include "automation/AutomationErrors.h"
-#include "svg/DrawingObject.h"
-#include "svg/DrawingServerState.h"
+#include "drawing/DrawingObject.h"
+#include "drawing/DrawingServerState.h"
 
 namespace kandilor {
 

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "svg/DrawingBuilder.h"
-#include "svg/DrawingFileLimits.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingBuilder.h"
+#include "drawing/DrawingFileLimits.h"
+#include "drawing/DrawingModelFile.h"
 
 #ifndef _WIN32
 #include <atomic>
@@ -205,7 +205,7 @@ TEST(DrawingModelFileTest, WritesTheDocumentedLayout) {
     ASSERT_EQ(error, std::errc{});
     const std::string measured(lengthText, end);
 
-    EXPECT_EQ(WriteDrawingModel(model), "kandilor-standin-model 1\n"
+    EXPECT_EQ(WriteDrawingModel(model), "kandilor-drawing-model 1\n"
                                         "model 1 0\n"
                                         "document \"Ad \\\"x\\\"\" 3 2\n"
                                         "  shape 3 \"A\" 0 0 0 0\n"
@@ -229,7 +229,7 @@ TEST(DrawingModelFileTest, WritesTheDocumentedLayout) {
 }
 
 TEST(DrawingModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
-    const std::string head = "kandilor-standin-model 1\nmodel 1 0\n";
+    const std::string head = "kandilor-drawing-model 1\nmodel 1 0\n";
     struct TCase {
         std::string Text;
         std::string Message;
@@ -238,13 +238,13 @@ TEST(DrawingModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
     const std::vector<TCase> cases = {
         {"", prefix + "1: dosya beklenmedik yerde bitti"},
         {"kandilor-svg-model 1\n", prefix + "1: model dosyası başlığı yok"},
-        {"kandilor-standin-model 2\n",
+        {"kandilor-drawing-model 2\n",
          prefix + "1: sürüm desteklenmiyor (yalnızca sürüm 1 okunur)"},
         {"<?xml version=\"1.0\"?>\n<svg width=\"10mm\"/>\n",
          prefix + "1: model dosyası başlığı yok"},
-        {"\n  \n\"kandilor-standin-model\" 1\n", prefix + "3: model dosyası başlığı yok"},
-        {"kandilor-standin-model\xFF 1\n", prefix + "1: model dosyası başlığı yok"},
-        {"kandilor-standin-model 1 \"x\n", prefix + "1: kapanmamış dizgi"},
+        {"\n  \n\"kandilor-drawing-model\" 1\n", prefix + "3: model dosyası başlığı yok"},
+        {"kandilor-drawing-model\xFF 1\n", prefix + "1: model dosyası başlığı yok"},
+        {"kandilor-drawing-model 1 \"x\n", prefix + "1: kapanmamış dizgi"},
         {head, prefix + "3: dosya beklenmedik yerde bitti"},
         {head + "shape 3 \"A\" 0 0 0 0\n", prefix + "3: 'document' bekleniyordu"},
         {head + "document \"D\" 3\n", prefix + "3: 'document' satırında 3 alan olmalı, 2 var"},
@@ -293,7 +293,7 @@ TEST(DrawingModelFileTest, RefusesBrokenTextSayingWhereAndWhy) {
 // Groups nest only so deep: reading recurses once per level.
 TEST(DrawingModelFileTest, RefusesGroupsNestedPastTheLimit) {
     auto nested = [](int Depth) {
-        std::string text = "kandilor-standin-model 1\nmodel 1 0\ndocument \"D\" 3 1\n";
+        std::string text = "kandilor-drawing-model 1\nmodel 1 0\ndocument \"D\" 3 1\n";
         for (int i = 1; i <= Depth; ++i)
             text += "shape 7 \"G\" 0 0 0 " + std::string(i < Depth ? "1" : "0") + "\n";
         return text + "end\n";
@@ -311,7 +311,7 @@ TEST(DrawingModelFileTest, RefusesGroupsNestedPastTheLimit) {
 
 TEST(DrawingModelFileTest, SavesAndLoadsFilesAndNamesAMissingOne) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "kandilor-standin-model-test";
+        std::filesystem::temp_directory_path() / "kandilor-drawing-model-test";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "çizim.model";
     const TDrawingModel model = RichModel();
@@ -418,13 +418,13 @@ TEST(DrawingModelFileTest, OtherContentIsRefusedWithoutBeingQuoted) {
     const std::vector<TCase> cases = {
         {"demo.svg.bak", svg, "satır 1: model dosyası başlığı yok"},
         {"demo.svgz", binary, "satır 1: model dosyası başlığı yok"},
-        {"sürüm.model", "\n\nkandilor-standin-model SIR1\nSIR2\n",
+        {"sürüm.model", "\n\nkandilor-drawing-model SIR1\nSIR2\n",
          "satır 3: sürüm desteklenmiyor (yalnızca sürüm 1 okunur)"},
-        {"tırnak.model", "kandilor-standin-model 1\nmodel 1 0\ndocument SIR1\"SIR2 3 0\n",
+        {"tırnak.model", "kandilor-drawing-model 1\nmodel 1 0\ndocument SIR1\"SIR2 3 0\n",
          "satır 3: beklenmedik tırnak"},
-        {"sayı.model", "kandilor-standin-model 1\nmodel SIR1 SIR2\n",
+        {"sayı.model", "kandilor-drawing-model 1\nmodel SIR1 SIR2\n",
          "satır 2: 1. alan: geçersiz sayım"},
-        {"anahtar.model", "kandilor-standin-model 1\nSIR1 1 0\n", "satır 2: 'model' bekleniyordu"},
+        {"anahtar.model", "kandilor-drawing-model 1\nSIR1 1 0\n", "satır 2: 'model' bekleniyordu"},
     };
     for (const TCase& c : cases) {
         const std::filesystem::path file = folder / c.Name;
@@ -440,19 +440,32 @@ TEST(DrawingModelFileTest, OtherContentIsRefusedWithoutBeingQuoted) {
     EXPECT_EQ(Diff(LoadDrawingModelFile(model), RichModel()), "");
 }
 
+// Files written before the magic word was renamed read as they always did.
+TEST(DrawingModelFileTest, ReadsFilesWrittenUnderTheEarlierMagicWord) {
+    const std::string text = WriteDrawingModel(RichModel());
+    ASSERT_EQ(text.rfind("kandilor-drawing-model 1\n", 0), 0U);
+    const std::string earlier = "kandilor-standin-model" + text.substr(text.find(' '));
+    EXPECT_EQ(Diff(ReadDrawingModel(earlier, "eski.model"), RichModel()), "");
+    EXPECT_THROW(ReadDrawingModel("kandilor-standin-model 2" + text.substr(text.find('\n')),
+                                  "eski.model"),
+                 EDrawingModelError);
+}
+
 TEST(DrawingModelFileTest, TellsAModelFileByItsFirstLine) {
     EXPECT_TRUE(LooksLikeDrawingModel(WriteDrawingModel(RichModel())));
     for (const std::string_view head :
-         {"kandilor-standin-model 1\n", "kandilor-standin-model 1\r\nmodel",
-          "kandilor-standin-model 2", "kandilor-standin-model 12\r",
-          "kandilor-standin-model 1\nanything"})
+         {"kandilor-drawing-model 1\n", "kandilor-drawing-model 1\r\nmodel",
+          "kandilor-drawing-model 2", "kandilor-drawing-model 12\r",
+          "kandilor-drawing-model 1\nanything", "kandilor-standin-model 1\n",
+          "kandilor-standin-model 12\r"})
         EXPECT_TRUE(LooksLikeDrawingModel(head)) << head;
     for (const std::string_view head :
          {"", "<?xml version=\"1.0\"?>", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>",
-          "\x1F\x8B\x08", "kandilor-standin-model", "kandilor-standin-model ",
-          "kandilor-standin-model\n1", "kandilor-standin-model  1", "kandilor-standin-model 1 x",
-          "kandilor-standin-model v1", "kandilor-standin-model 1x\n", " kandilor-standin-model 1",
-          "kandilor-standin-modelx 1", "Kandilor-standin-model 1"})
+          "\x1F\x8B\x08", "kandilor-drawing-model", "kandilor-drawing-model ",
+          "kandilor-drawing-model\n1", "kandilor-drawing-model  1", "kandilor-drawing-model 1 x",
+          "kandilor-drawing-model v1", "kandilor-drawing-model 1x\n", " kandilor-drawing-model 1",
+          "kandilor-drawing-modelx 1", "Kandilor-drawing-model 1", "kandilor-standin-model v1",
+          "kandilor-model 1"})
         EXPECT_FALSE(LooksLikeDrawingModel(head)) << head;
 }
 

@@ -1,4 +1,4 @@
-// kandilor-standin-model IN.svg OUT.model: an SVG drawing converted into the
+// kandilor-drawing-model IN.svg OUT.model: an SVG drawing converted into the
 // model file that the Windows stand-in CorelDRAW servers load.
 
 #include <exception>
@@ -10,17 +10,17 @@
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/OutputFile.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: kandilor-standin-model IN.svg OUT.model\n";
+constexpr const char* kUsage = "Usage: kandilor-drawing-model IN.svg OUT.model\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::cout << "kandilor-standin-model " KANDILOR_VERSION "\n";
+        std::cout << "kandilor-drawing-model " KANDILOR_VERSION "\n";
         return 0;
     }
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
@@ -33,30 +33,30 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = kandilor::PathFromUtf8(argv[2]);
     if (kandilor::IsSameFile(kandilor::PathFromUtf8(argv[1]), out)) {
-        std::cerr << "kandilor-standin-model: OUT.model would overwrite the drawing " << argv[1]
+        std::cerr << "kandilor-drawing-model: OUT.model would overwrite the drawing " << argv[1]
                   << '\n';
         return 2;
     }
     if (!kandilor::IsReplaceableOutput(out)) {
-        std::cerr << "kandilor-standin-model: OUT.model " << argv[2]
+        std::cerr << "kandilor-drawing-model: OUT.model " << argv[2]
                   << " is not a regular file and is never replaced\n";
         return 2;
     }
     std::string model;
     try {
         const kandilor::TDrawingFile drawing = kandilor::LoadDrawingFile(argv[1]);
-        kandilor::WriteSkippedParts(std::cerr, "kandilor-standin-model", argv[1],
+        kandilor::WriteSkippedParts(std::cerr, "kandilor-drawing-model", argv[1],
                                     drawing.SkippedParts);
         model = kandilor::WriteDrawingModel(drawing.Model);
     } catch (const std::exception& error) {
-        std::cerr << "kandilor-standin-model: " << error.what() << '\n';
+        std::cerr << "kandilor-drawing-model: " << error.what() << '\n';
         return 1;
     }
     try {
         kandilor::WriteOutputFile(out, model);
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "kandilor-standin-model: the model could not be written: " << error.what()
+        std::cerr << "kandilor-drawing-model: the model could not be written: " << error.what()
                   << '\n';
         return 3;
     }

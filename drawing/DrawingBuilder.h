@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "svg/DrawingFileLimits.h"
+#include "drawing/DrawingFileLimits.h"
 
 namespace kandilor {
 

@@ -13,9 +13,9 @@
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
 #include "automation/VariantConversion.h"
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 #include "tests/native/support/DrawingFixtures.h"
-#include "svg/DrawingServer.h"
+#include "drawing/DrawingServer.h"
 
 namespace kandilor {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "svg/DrawingBuilder.h"
+#include "drawing/DrawingBuilder.h"
 
 namespace kandilor {
 namespace {

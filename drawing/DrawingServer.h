@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "automation/Automation.h"
-#include "svg/DrawingCallObserver.h"
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingCallObserver.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor {
 

@@ -14,7 +14,7 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/StandinRoundTrip.h"
 #include "standin/StandinCorel.h"
-#include "svg/DrawingModelFile.h"
+#include "drawing/DrawingModelFile.h"
 
 namespace kandilor::fuzz {
 
@@ -71,7 +71,7 @@ std::string ReadThroughStandin(const TDrawingModel& Model) {
 
 } // namespace
 
-std::string CheckStandinModel(std::span<const std::uint8_t> Input) {
+std::string CheckDrawingModel(std::span<const std::uint8_t> Input) {
     TDrawingModel model;
     try {
         model = ReadDrawingModel(AsText(Input), kSource);

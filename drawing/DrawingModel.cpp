@@ -1,4 +1,4 @@
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor {
 

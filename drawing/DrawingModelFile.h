@@ -3,11 +3,12 @@
 // kandilor-cli and the Windows stand-in servers load what was built or
 // converted elsewhere (the SVG loader needs libraries that Windows builds
 // lack), and a drawing read back answers every member exactly as the one
-// written. The magic word is the one these files have always opened with.
+// written. Files written before the magic word was renamed open with the
+// earlier one, and still read.
 //
 // Version 1, UTF-8, one record per line, tokens separated by spaces, leading
 // spaces only for the reader's eye:
-//   kandilor-standin-model 1
+//   kandilor-drawing-model 1
 //   model <documents> <active document index | none>
 //   document "<name>" <unit> <selected shapes>          then its shapes
 //   shape <type> "<name>" <size width> <left x> <bottom y> <members>
@@ -31,11 +32,13 @@
 #include <string>
 #include <string_view>
 
-#include "svg/DrawingModel.h"
+#include "drawing/DrawingModel.h"
 
 namespace kandilor {
 
-inline constexpr const char* kDrawingModelMagic = "kandilor-standin-model";
+inline constexpr const char* kDrawingModelMagic = "kandilor-drawing-model";
+// The magic word of version 1 files written before it was renamed.
+inline constexpr const char* kDrawingModelEarlierMagic = "kandilor-standin-model";
 inline constexpr int kDrawingModelVersion = 1;
 // Groups nested deeper than this are refused: reading recurses per level.
 inline constexpr int kDrawingModelMaxNesting = 256;
@@ -63,7 +66,7 @@ void SaveDrawingModelFile(const std::filesystem::path& File, const TDrawingModel
 TDrawingModel LoadDrawingModelFile(const std::filesystem::path& File);
 
 // Whether Head, the first bytes of some content, opens the way a model file
-// opens: the magic word, one space and a version number ending the line (or
+// opens: the magic word (or the earlier one), one space and a version number ending the line (or
 // Head). A cheap test to tell a model file from other content; the reader
 // still decides whether it reads.
 bool LooksLikeDrawingModel(std::string_view Head);
