@@ -15,8 +15,6 @@ namespace kandilor {
 
 namespace {
 
-constexpr std::int32_t kDesignDpi = 96;
-
 // Lengths are worked in 64 bits so that no client size can overflow them.
 struct TBox {
     std::int64_t Left = 0;

@@ -25,8 +25,10 @@ namespace kandilor::test {
 namespace {
 
 // Heaps, COM's tables and the marshaller's caches fill during the first
-// reads; counting starts after them.
+// reads; counting starts after them. Across processes each read is some
+// thousand round trips, so the caches are full after a few reads.
 constexpr int kWarmUpReads = 20;
+constexpr int kCrossProcessWarmUpReads = 5;
 // Committed memory moves page by page; the bound leaves room for a heap that
 // grows a few pages. Smaller leaks show in the heap blocks (in process) and
 // leaked objects in the stand-in's live counts after every read.
@@ -83,10 +85,10 @@ void ExpectNoGrowth(const TProcessFigures& Start, const TProcessFigures& End) {
 }
 
 // Reads until Count reads have been made, checking each; Between runs after
-// every read (also during the warm-up) and Measure once after the warm-up
-// and once at the end.
+// every read (also during the WarmUp reads) and Measure once after the
+// warm-up and once at the end.
 template <typename TBetween, typename TMeasure>
-void Soak(int Count, TBetween Between, TMeasure Measure) {
+void Soak(int WarmUp, int Count, TBetween Between, TMeasure Measure) {
     ASSERT_FALSE(ExpectedSelection().Drawing.empty());
     TComConnector connector;
     for (int read = 1; read <= Count; ++read) {
@@ -96,7 +98,7 @@ void Soak(int Count, TBetween Between, TMeasure Measure) {
         Between(read);
         if (::testing::Test::HasFailure())
             return;
-        if (read == kWarmUpReads || read == Count)
+        if (read == WarmUp || read == Count)
             Measure(read == Count);
     }
 }
@@ -138,7 +140,7 @@ TEST_F(StandinComSoak, AThousandReadsInProcessLeaveNothingBehind) {
     THeapFigures heapStart;
     THeapFigures heapEnd;
     Soak(
-        1000,
+        kWarmUpReads, 1000,
         [&](int Read) {
             // The records of a thousand reads would be the growth measured.
             control.ClearRecords();
@@ -163,19 +165,23 @@ TEST_F(StandinComSoak, AThousandReadsInProcessLeaveNothingBehind) {
 // Under Wine one call across processes costs a round trip through the
 // wineserver, and arrays of curve-info records do not cross (the segment
 // walk reads every sub-path, thousands of calls a read): a read of the demo
-// sign takes about 7 s, not milliseconds. The suite makes 50 reads;
-// KANDILOR_CROSS_PROCESS_SOAK_READS asks for more (1000 take two hours).
+// sign takes about 7 s, not milliseconds. The suite makes 20 reads, 15 of
+// them counted: an object, reference or handle left behind by each read
+// shows at once or as 15 over the bound, and a leak the bounds let through
+// in 15 reads needs a longer soak; KANDILOR_CROSS_PROCESS_SOAK_READS asks
+// for one (1000 take two hours).
 int CrossProcessReads() {
-    constexpr int kSuiteReads = 50;
+    constexpr int kSuiteReads = 20;
     const char* text = std::getenv("KANDILOR_CROSS_PROCESS_SOAK_READS");
     if (text == nullptr || *text == '\0')
         return kSuiteReads;
     int reads = 0;
     const std::string_view view(text);
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), reads);
-    if (error != std::errc() || end != view.data() + view.size() || reads <= kWarmUpReads)
+    if (error != std::errc() || end != view.data() + view.size() ||
+        reads <= kCrossProcessWarmUpReads)
         throw std::invalid_argument("KANDILOR_CROSS_PROCESS_SOAK_READS must be a count above " +
-                                    std::to_string(kWarmUpReads));
+                                    std::to_string(kCrossProcessWarmUpReads));
     return reads;
 }
 
@@ -193,7 +199,7 @@ TEST_F(StandinComSoak, ReadsAcrossProcessesLeaveNothingBehind) {
     TProcessFigures end;
     TProcessFigures serverEnd;
     Soak(
-        count,
+        kCrossProcessWarmUpReads, count,
         [&](int Read) {
             control.ClearRecords();
             ASSERT_EQ(control.LiveObjects(), objects) << "read " << Read;
