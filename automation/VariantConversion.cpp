@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "automation/AutomationErrors.h"
+#include "base/TextTrim.h"
 
 namespace kandilor {
 
@@ -16,18 +17,6 @@ namespace {
 }
 [[noreturn]] void RaiseOverflow() {
     throw EConversionError(kDispEOverflow, kOverflowText);
-}
-
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
-}
-
-std::string_view Trim(std::string_view Text) {
-    while (!Text.empty() && IsBlank(Text.front()))
-        Text.remove_prefix(1);
-    while (!Text.empty() && IsBlank(Text.back()))
-        Text.remove_suffix(1);
-    return Text;
 }
 
 bool IsDigit(char C) {

@@ -28,6 +28,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A reason the whole file cannot be read; the caller adds the file's name.
+class ESvgReadFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Which prefixes name the SVG namespace inside an element.
 class TSvgNamespaces {
 public:

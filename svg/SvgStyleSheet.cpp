@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "base/TextTrim.h"
 #include "svg/SvgElementParts.h"
 #include "svg/SvgPathBuilder.h"
 
@@ -10,16 +11,11 @@ namespace kandilor {
 
 namespace {
 
-bool IsSpace(char C) {
-    return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\f';
-}
+// White space as CSS has it: the blanks and the form feed.
+constexpr std::string_view kCssSpaces = " \t\r\n\f";
 
-std::string_view Trim(std::string_view Text) {
-    while (!Text.empty() && IsSpace(Text.front()))
-        Text.remove_prefix(1);
-    while (!Text.empty() && IsSpace(Text.back()))
-        Text.remove_suffix(1);
-    return Text;
+bool IsSpace(char C) {
+    return kCssSpaces.find(C) != std::string_view::npos;
 }
 
 bool IsIdentifierCharacter(char C) {
@@ -90,7 +86,8 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
         const std::size_t open = text.find('{', i);
         if (open == std::string::npos)
             return passedOver;
-        const std::string_view prelude = Trim(std::string_view(text).substr(i, open - i));
+        const std::string_view prelude =
+            Trim(std::string_view(text).substr(i, open - i), kCssSpaces);
         // The block, nested braces included (@media and the like).
         std::size_t close = open + 1;
         for (int depth = 1; close < text.size(); ++close) {
@@ -128,11 +125,12 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
             const std::string_view declaration = block.substr(at, end - at);
             const std::size_t colon = declaration.find(':');
             if (colon != std::string_view::npos) {
-                const std::string name = SvgLowerAscii(Trim(declaration.substr(0, colon)));
-                std::string_view value = Trim(declaration.substr(colon + 1));
+                const std::string name =
+                    SvgLowerAscii(Trim(declaration.substr(0, colon), kCssSpaces));
+                std::string_view value = Trim(declaration.substr(colon + 1), kCssSpaces);
                 const bool important = value.ends_with("!important");
                 if (important)
-                    value = Trim(value.substr(0, value.size() - 10));
+                    value = Trim(value.substr(0, value.size() - 10), kCssSpaces);
                 if (HidingProperty(name) || TextProperty(name) || IgnoredProperty(name))
                     declarations.push_back({name, std::string(value), important});
             }
@@ -146,7 +144,7 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
             std::size_t comma = prelude.find(',', from);
             if (comma == std::string_view::npos)
                 comma = prelude.size();
-            const std::string_view text_ = Trim(prelude.substr(from, comma - from));
+            const std::string_view text_ = Trim(prelude.substr(from, comma - from), kCssSpaces);
             from = comma + 1;
             TSelector selector;
             int specificity = 0;
