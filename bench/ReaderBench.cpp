@@ -34,21 +34,21 @@ const TDrawingModel& DemoModel() {
 template <typename Visit>
 void ForEachReadCurve(const std::vector<TDrawingShape>& Shapes, double Mm, Visit visit) {
     for (const TDrawingShape& shape : Shapes) {
-        if (shape.Type == kDrawingShapeGroup) {
+        if (shape.Type == kCorelShapeGroup) {
             ForEachReadCurve(shape.Shapes, Mm, visit);
-        } else if (shape.Type == kDrawingShapeText) {
+        } else if (shape.Type == kCorelShapeText) {
             if (!shape.Conversion)
                 continue;
-            const double copyMm = DrawingMillimetresPerUnit(shape.Conversion->Unit).value_or(1);
+            const double copyMm = CorelMillimetresPerUnit(shape.Conversion->Unit).value_or(1);
             for (const TDrawingShape& copy : shape.Conversion->PageShapes) {
                 const auto& curve = copy.ConvertedCurve ? copy.ConvertedCurve : copy.Curve;
                 if (curve)
                     visit(*curve, copyMm);
             }
-        } else if (shape.Type == kDrawingShapeCurve) {
+        } else if (shape.Type == kCorelShapeCurve) {
             if (shape.Curve)
                 visit(*shape.Curve, Mm);
-        } else if (shape.Type != kDrawingShapeBitmap && shape.Type != kDrawingShapeGuideline) {
+        } else if (shape.Type != kCorelShapeBitmap && shape.Type != kCorelShapeGuideline) {
             if (shape.DisplayCurve)
                 visit(*shape.DisplayCurve, Mm);
         }
@@ -75,13 +75,13 @@ const std::vector<TCubic>& DemoCubics() {
         const TDrawingDocument& document = DemoModel().Documents.at(0);
         std::vector<TCubic> found;
         ForEachReadCurve(
-            document.Selection, DrawingMillimetresPerUnit(document.Unit).value_or(1),
+            document.Selection, CorelMillimetresPerUnit(document.Unit).value_or(1),
             [&](const TDrawingCurve& curve, double mm) {
                 auto at = [mm](const TDrawingPoint& p) { return TPointMm{p.X * mm, p.Y * mm}; };
                 for (const TDrawingSubPath& path : curve.SubPaths) {
                     TDrawingPoint current = path.Start;
                     for (const TDrawingSegment& segment : path.Segments) {
-                        if (segment.Type == kDrawingSegmentCubic)
+                        if (segment.Type == kCorelSegmentCubic)
                             found.push_back({at(current), at(segment.StartingControlPoint),
                                              at(segment.EndingControlPoint), at(segment.End)});
                         current = segment.End;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/Automation.h"
+#include "corel/CorelCodes.h"
 #include "corel/PointBudget.h"
 #include "geometry/LedGeometry.h"
 
@@ -35,13 +36,6 @@ static_assert(sizeof(TCorelCurveElement) == kCurveInfoRecordSize);
 // The records arrive little-endian; a copy is only a decode on such a host.
 static_assert(std::endian::native == std::endian::little);
 
-inline constexpr std::int32_t kCurveElementStart = 0;
-inline constexpr std::int32_t kCurveElementLineEnd = 1;
-inline constexpr std::int32_t kCurveElementCubicEnd = 2;
-inline constexpr std::int32_t kCurveElementControl = 3;
-
-// Segment Type 1 is a cubic; every other value is read as a straight piece.
-inline constexpr std::int32_t kCorelSegmentCubic = 1;
 
 // Appends one contour per usable sub-path of Curve, in sub-path order,
 // mapping every position (x, y) to (x * Scale + OffsetX, y * Scale + OffsetY)

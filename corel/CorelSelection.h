@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automation/Automation.h"
+#include "corel/CorelCodes.h"
 #include "geometry/LedGeometry.h"
 
 namespace kandilor {
@@ -30,16 +31,6 @@ public:
 };
 
 inline constexpr const char* kCorelProgId = "CorelDRAW.Application";
-// CorelDRAW's unit code for the millimetre.
-inline constexpr std::int32_t kCorelUnitMillimetre = 3;
-
-// Shape Type codes the walk tells apart.
-inline constexpr std::int32_t kCorelShapeCurve = 3;
-inline constexpr std::int32_t kCorelShapeBitmap = 5;
-inline constexpr std::int32_t kCorelShapeText = 6;
-inline constexpr std::int32_t kCorelShapeGroup = 7;
-inline constexpr std::int32_t kCorelShapeGuideline = 9;
-
 // Followed directly by the automation error's own message.
 inline constexpr const char* kCorelConnectFailedMessage =
     "CorelDRAW bağlantısı kurulamadı. CorelDRAW’da çizimi açıp nesneleri seçin ve tekrar "

@@ -70,7 +70,7 @@ TDrawingPathBuilder& TDrawingPathBuilder::MoveTo(double X, double Y) {
 
 TDrawingPathBuilder& TDrawingPathBuilder::LineTo(double X, double Y) {
     TDrawingSegment segment;
-    segment.Type = kDrawingSegmentLine;
+    segment.Type = kCorelSegmentLine;
     segment.End = TDrawingPoint{X, Y};
     Current().Segments.push_back(segment);
     return *this;
@@ -79,7 +79,7 @@ TDrawingPathBuilder& TDrawingPathBuilder::LineTo(double X, double Y) {
 TDrawingPathBuilder& TDrawingPathBuilder::CubicTo(double C1X, double C1Y, double C2X, double C2Y,
                                                   double X, double Y) {
     TDrawingSegment segment;
-    segment.Type = kDrawingSegmentCubic;
+    segment.Type = kCorelSegmentCubic;
     segment.StartingControlPoint = TDrawingPoint{C1X, C1Y};
     segment.EndingControlPoint = TDrawingPoint{C2X, C2Y};
     segment.End = TDrawingPoint{X, Y};
@@ -116,16 +116,16 @@ std::vector<TDrawingCurveElement> CurveElementsOf(const TDrawingSubPath& SubPath
     std::vector<TDrawingCurveElement> elements;
     if (SubPath.Segments.empty())
         return elements;
-    elements.push_back({SubPath.Start.X, SubPath.Start.Y, kDrawingElementStart, 0, 0});
+    elements.push_back({SubPath.Start.X, SubPath.Start.Y, kCurveElementStart, 0, 0});
     for (const TDrawingSegment& segment : SubPath.Segments) {
-        if (segment.Type == kDrawingSegmentCubic) {
+        if (segment.Type == kCorelSegmentCubic) {
             elements.push_back({segment.StartingControlPoint.X, segment.StartingControlPoint.Y,
-                                kDrawingElementControl, 0, 0});
+                                kCurveElementControl, 0, 0});
             elements.push_back({segment.EndingControlPoint.X, segment.EndingControlPoint.Y,
-                                kDrawingElementControl, 0, 0});
-            elements.push_back({segment.End.X, segment.End.Y, kDrawingElementCubicEnd, 0, 0});
+                                kCurveElementControl, 0, 0});
+            elements.push_back({segment.End.X, segment.End.Y, kCurveElementCubicEnd, 0, 0});
         } else {
-            elements.push_back({segment.End.X, segment.End.Y, kDrawingElementLineEnd, 0, 0});
+            elements.push_back({segment.End.X, segment.End.Y, kCurveElementLineEnd, 0, 0});
         }
     }
     return elements;
@@ -149,7 +149,7 @@ double MeasureSubPathLength(const TDrawingSubPath& SubPath) {
     double length = 0;
     TDrawingPoint current = SubPath.Start;
     for (const TDrawingSegment& segment : SubPath.Segments) {
-        if (segment.Type == kDrawingSegmentCubic)
+        if (segment.Type == kCorelSegmentCubic)
             length += CubicLength(current, segment.StartingControlPoint, segment.EndingControlPoint,
                                   segment.End);
         else
@@ -161,7 +161,7 @@ double MeasureSubPathLength(const TDrawingSubPath& SubPath) {
 
 TDrawingShape DrawingCurveShape(std::string Name, TDrawingCurve Curve) {
     TDrawingShape shape;
-    shape.Type = kDrawingShapeCurve;
+    shape.Type = kCorelShapeCurve;
     shape.Name = std::move(Name);
     shape.DisplayCurve = Curve;
     shape.Curve = std::move(Curve);
@@ -178,7 +178,7 @@ TDrawingShape DrawingOutlineShape(std::string Name, std::int32_t Type, TDrawingC
 
 TDrawingShape DrawingGroup(std::string Name, std::vector<TDrawingShape> Members) {
     TDrawingShape shape;
-    shape.Type = kDrawingShapeGroup;
+    shape.Type = kCorelShapeGroup;
     shape.Name = std::move(Name);
     shape.Shapes = std::move(Members);
     return shape;
@@ -194,7 +194,7 @@ TDrawingShape DrawingPlainShape(std::string Name, std::int32_t Type) {
 TDrawingShape DrawingTextShape(std::string Name, double SizeWidth, double LeftX, double BottomY,
                                TDrawingConversion Conversion) {
     TDrawingShape shape;
-    shape.Type = kDrawingShapeText;
+    shape.Type = kCorelShapeText;
     shape.Name = std::move(Name);
     shape.SizeWidth = SizeWidth;
     shape.LeftX = LeftX;
@@ -206,7 +206,7 @@ TDrawingShape DrawingTextShape(std::string Name, double SizeWidth, double LeftX,
 TDrawingShape DrawingTextCopy(std::string Name, double SizeWidth, double LeftX, double BottomY,
                               TDrawingCurve ConvertedCurve) {
     TDrawingShape shape;
-    shape.Type = kDrawingShapeText;
+    shape.Type = kCorelShapeText;
     shape.Name = std::move(Name);
     shape.SizeWidth = SizeWidth;
     shape.LeftX = LeftX;

@@ -10,7 +10,7 @@
 //                              .Close()
 //                              .Build();
 //   TDrawingModel model = DrawingModel(DrawingDocument(
-//       "Tabela.cdr", kDrawingUnitMillimetre, {DrawingCurveShape("A", square)}));
+//       "Tabela.cdr", kCorelUnitMillimetre, {DrawingCurveShape("A", square)}));
 
 #include <cstddef>
 #include <cstdint>

@@ -25,40 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "corel/CorelCodes.h"
+
 namespace kandilor {
-
-// CorelDRAW unit codes (Document.Unit, ConvertUnits).
-inline constexpr std::int32_t kDrawingUnitInch = 1;
-inline constexpr std::int32_t kDrawingUnitFoot = 2;
-inline constexpr std::int32_t kDrawingUnitMillimetre = 3;
-inline constexpr std::int32_t kDrawingUnitCentimetre = 4;
-inline constexpr std::int32_t kDrawingUnitMetre = 7;
-inline constexpr std::int32_t kDrawingUnitPoint = 14;
-
-// Millimetres in one unit of the code (1 in = 25.4 mm, 1 pt = 1/72 in);
-// nothing for a code CorelDRAW's conversion would refuse.
-std::optional<double> DrawingMillimetresPerUnit(std::int32_t Unit);
-
-// Shape Type codes.
-inline constexpr std::int32_t kDrawingShapeRectangle = 1;
-inline constexpr std::int32_t kDrawingShapeEllipse = 2;
-inline constexpr std::int32_t kDrawingShapeCurve = 3;
-inline constexpr std::int32_t kDrawingShapePolygon = 4;
-inline constexpr std::int32_t kDrawingShapeBitmap = 5;
-inline constexpr std::int32_t kDrawingShapeText = 6;
-inline constexpr std::int32_t kDrawingShapeGroup = 7;
-inline constexpr std::int32_t kDrawingShapeGuideline = 9;
-inline constexpr std::int32_t kDrawingShapeOleObject = 12;
-
-// Segment Type codes.
-inline constexpr std::int32_t kDrawingSegmentLine = 0;
-inline constexpr std::int32_t kDrawingSegmentCubic = 1;
-
-// Curve-info element types.
-inline constexpr std::int32_t kDrawingElementStart = 0;
-inline constexpr std::int32_t kDrawingElementLineEnd = 1;
-inline constexpr std::int32_t kDrawingElementCubicEnd = 2;
-inline constexpr std::int32_t kDrawingElementControl = 3;
 
 struct TDrawingPoint {
     double X = 0;
@@ -70,7 +39,7 @@ struct TDrawingPoint {
 // for the first). Type is answered as given, so a line may carry control
 // points to show that the reader ignores them.
 struct TDrawingSegment {
-    std::int32_t Type = kDrawingSegmentLine;
+    std::int32_t Type = kCorelSegmentLine;
     TDrawingPoint StartingControlPoint;
     TDrawingPoint EndingControlPoint;
     TDrawingPoint End; // the EndNode's position
@@ -81,7 +50,7 @@ struct TDrawingSegment {
 struct TDrawingCurveElement {
     double X = 0;
     double Y = 0;
-    std::int32_t ElementType = kDrawingElementStart;
+    std::int32_t ElementType = kCurveElementStart;
     std::int32_t NodeType = 0;
     std::uint8_t Flags = 0;
     friend bool operator==(const TDrawingCurveElement&, const TDrawingCurveElement&) = default;
@@ -109,12 +78,12 @@ struct TDrawingShape;
 // What CreateDocumentFrom(true) makes of a shape: a temporary document with
 // its own unit whose active page holds PageShapes (normally one copy).
 struct TDrawingConversion {
-    std::int32_t Unit = kDrawingUnitMillimetre;
+    std::int32_t Unit = kCorelUnitMillimetre;
     std::vector<TDrawingShape> PageShapes;
 };
 
 struct TDrawingShape {
-    std::int32_t Type = kDrawingShapeCurve;
+    std::int32_t Type = kCorelShapeCurve;
     // Names the shape in the call record; without one it is named by the
     // way it was reached ("Application.ActiveDocument.SelectionRange(2)").
     std::string Name;
@@ -137,7 +106,7 @@ struct TDrawingShape {
 
 struct TDrawingDocument {
     std::string Name;
-    std::int32_t Unit = kDrawingUnitMillimetre;
+    std::int32_t Unit = kCorelUnitMillimetre;
     // SelectionRange's shapes in selection order; empty: nothing selected.
     std::vector<TDrawingShape> Selection;
 };

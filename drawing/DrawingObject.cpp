@@ -289,8 +289,8 @@ TAutomationValue TDrawingObject::AnswerApplication(const TRequest& Call) {
         RequireArgCount(Call, 3);
         const std::vector<TAutomationArg>& args = Call.Args;
         const double value = ToDouble(args[0].ToValue());
-        const std::optional<double> from = DrawingMillimetresPerUnit(ToInt32(args[1].ToValue()));
-        const std::optional<double> to = DrawingMillimetresPerUnit(ToInt32(args[2].ToValue()));
+        const std::optional<double> from = CorelMillimetresPerUnit(ToInt32(args[1].ToValue()));
+        const std::optional<double> to = CorelMillimetresPerUnit(ToInt32(args[2].ToValue()));
         if (!from || !to)
             Fail(TDrawingCallEnd::Failed, kEInvalidArg, "The parameter is incorrect.");
         return TAutomationValue::Double(value * *from / *to);

@@ -115,7 +115,9 @@ std::string CheckSvgLoader(std::span<const std::uint8_t> Input) {
 
     if (document.Name != kName)
         return "the document is named \"" + document.Name + "\"";
-    if (MillimetresPerUnit(document.Unit) == 0)
+    // The root width's units: inch, millimetre, centimetre or point.
+    if (document.Unit != kCorelUnitInch && document.Unit != kCorelUnitMillimetre &&
+        document.Unit != kCorelUnitCentimetre && document.Unit != kCorelUnitPoint)
         return "unit code " + std::to_string(document.Unit);
     if (!(document.PageWidth > 0 && document.PageWidth <= kMaxSvgCoordinate &&
           document.PageHeight > 0 && document.PageHeight <= kMaxSvgCoordinate))

@@ -6,21 +6,6 @@
 
 namespace kandilor {
 
-double MillimetresPerUnit(std::int32_t Unit) {
-    switch (Unit) {
-    case kUnitInch:
-        return 25.4;
-    case kUnitMillimetre:
-        return 1.0;
-    case kUnitCentimetre:
-        return 10.0;
-    case kUnitPoint:
-        return 25.4 / 72.0;
-    default:
-        return 0.0;
-    }
-}
-
 TSvgPoint TSvgMatrix::Apply(const TSvgPoint& Point) const {
     return TSvgPoint{A * Point.X + C * Point.Y + E, B * Point.X + D * Point.Y + F};
 }

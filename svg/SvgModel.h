@@ -13,16 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "corel/CorelCodes.h"
+
 namespace kandilor {
-
-// CorelDRAW unit codes a document can take from the root width.
-inline constexpr std::int32_t kUnitInch = 1;
-inline constexpr std::int32_t kUnitMillimetre = 3;
-inline constexpr std::int32_t kUnitCentimetre = 4;
-inline constexpr std::int32_t kUnitPoint = 14;
-
-// Millimetres per document unit for the codes above; 0 for any other code.
-double MillimetresPerUnit(std::int32_t Unit);
 
 // Limits of one document, so that no file, SVG or model, can exhaust memory
 // or the stack. Text spans count against the segments.
@@ -201,7 +194,7 @@ struct TSvgIgnoredFeature {
 
 struct TSvgDocument {
     std::string Name; // the file's name, e.g. "Tabela.svg"
-    std::int32_t Unit = kUnitMillimetre;
+    std::int32_t Unit = kCorelUnitMillimetre;
     double PageWidth = 0; // in Unit
     double PageHeight = 0;
     // The top-level shapes in document order: what the served drawing selects.

@@ -33,16 +33,16 @@ TSvgDocumentUnit DocumentUnit(const std::optional<TSvgLength>& Width) {
     if (Width) {
         switch (Width->Unit) {
         case TSvgLengthUnit::In:
-            return {kUnitInch, TSvgLengthUnit::In};
+            return {kCorelUnitInch, TSvgLengthUnit::In};
         case TSvgLengthUnit::Pt:
-            return {kUnitPoint, TSvgLengthUnit::Pt};
+            return {kCorelUnitPoint, TSvgLengthUnit::Pt};
         case TSvgLengthUnit::Cm:
-            return {kUnitCentimetre, TSvgLengthUnit::Cm};
+            return {kCorelUnitCentimetre, TSvgLengthUnit::Cm};
         default:
             break;
         }
     }
-    return {kUnitMillimetre, TSvgLengthUnit::Mm};
+    return {kCorelUnitMillimetre, TSvgLengthUnit::Mm};
 }
 
 double Convert(double Value, TSvgLengthUnit From, TSvgLengthUnit To) {

@@ -21,7 +21,7 @@ TDrawingCurve ToDrawing(const TSvgCurve& curve) {
         path.Closed = svgPath.Closed;
         for (const TSvgSegment& s : svgPath.Segments) {
             TDrawingSegment segment;
-            segment.Type = s.Type == sgCubic ? kDrawingSegmentCubic : kDrawingSegmentLine;
+            segment.Type = s.Type == sgCubic ? kCorelSegmentCubic : kCorelSegmentLine;
             segment.StartingControlPoint = ToDrawing(s.StartControl);
             segment.EndingControlPoint = ToDrawing(s.EndControl);
             segment.End = ToDrawing(s.End);
@@ -36,7 +36,7 @@ TDrawingCurve ToDrawing(const TSvgCurve& curve) {
 }
 
 std::int32_t TemporaryUnitFor(std::int32_t documentUnit) {
-    return documentUnit == kUnitPoint ? kUnitInch : kUnitPoint;
+    return documentUnit == kCorelUnitPoint ? kCorelUnitInch : kCorelUnitPoint;
 }
 
 TDrawingShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
@@ -44,7 +44,8 @@ TDrawingShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
     const TSvgBounds box = bounds.value_or(TSvgBounds{});
     const std::int32_t copyUnit = TemporaryUnitFor(documentUnit);
     // Document units to the temporary document's units.
-    const double k = MillimetresPerUnit(documentUnit) / MillimetresPerUnit(copyUnit);
+    const double k = CorelMillimetresPerUnit(documentUnit).value_or(0.0) /
+                     CorelMillimetresPerUnit(copyUnit).value_or(0.0);
     const TSvgMatrix toCopy{k, 0, 0, k, kCopyPlace.X - box.Left * k,
                             kCopyPlace.Y - box.Bottom * k};
     const TSvgCurve copyOutlines = TransformSvgCurve(shape.Text.Outlines, toCopy);
@@ -75,7 +76,7 @@ TDrawingShape ToDrawing(const TSvgShape& shape, std::int32_t documentUnit) {
     case shText: return TextShape(shape, documentUnit);
     case shBitmap: break;
     }
-    return DrawingPlainShape(shape.Name, kDrawingShapeBitmap);
+    return DrawingPlainShape(shape.Name, kCorelShapeBitmap);
 }
 
 } // namespace

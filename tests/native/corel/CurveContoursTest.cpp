@@ -24,7 +24,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class TCurveReading {
 public:
     explicit TCurveReading(TDrawingCurve Curve)
-        : FCorel(DrawingModel(DrawingDocument("D", kDrawingUnitMillimetre,
+        : FCorel(DrawingModel(DrawingDocument("D", kCorelUnitMillimetre,
                                               {DrawingCurveShape("C", std::move(Curve))}))) {
         FApplication = FCorel.Connect("CorelDRAW.Application");
         FShape = GetItem(

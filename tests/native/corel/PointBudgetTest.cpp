@@ -27,7 +27,7 @@ TDrawingModel WildCurves(std::size_t Count, bool WithCurveInfo) {
             curve.SubPaths[0].CurveInfo.clear();
         shapes.push_back(DrawingCurveShape("K" + std::to_string(i), curve));
     }
-    return DrawingModel(DrawingDocument("Vahşi.cdr", kDrawingUnitMillimetre, std::move(shapes)));
+    return DrawingModel(DrawingDocument("Vahşi.cdr", kCorelUnitMillimetre, std::move(shapes)));
 }
 
 TEST(PointBudgetTest, WildCurvesEndTheReadWithItsMessageOnEitherRoad) {
@@ -54,7 +54,7 @@ TEST(PointBudgetTest, BudgetIsSpentByKeptContoursAndHoldsToThePoint) {
     // A square is 5 points: a budget of exactly 10 takes two, one less fails
     // on the second, and the first contour stays appended as on any error.
     const TDrawingModel model = DrawingModel(DrawingDocument(
-        "Kare.cdr", kDrawingUnitMillimetre,
+        "Kare.cdr", kCorelUnitMillimetre,
         {DrawingCurveShape("A", TDrawingPathBuilder()
                                     .MoveTo(0, 0).LineTo(1, 0).LineTo(1, 1).LineTo(0, 1).Close()
                                     .MoveTo(5, 0).LineTo(6, 0).LineTo(6, 1).LineTo(5, 1).Close()
@@ -89,10 +89,10 @@ TEST(PointBudgetTest, TextPastTheBudgetStillClosesItsTemporaryDocument) {
     for (int i = 0; i < 100; ++i)
         copyCurve.SubPaths.push_back(WildCubic(i * 20.0).SubPaths[0]);
     TDrawingConversion conversion;
-    conversion.Unit = kDrawingUnitMillimetre;
+    conversion.Unit = kCorelUnitMillimetre;
     conversion.PageShapes.push_back(DrawingTextCopy("TK", 2000, 0, 0, copyCurve));
     TStandinCorel corel(DrawingModel(DrawingDocument(
-        "Yazı.cdr", kDrawingUnitMillimetre,
+        "Yazı.cdr", kCorelUnitMillimetre,
         {DrawingTextShape("T", 2000, 0, 0, std::move(conversion))})));
     EXPECT_EQ(ReadOutcome(corel), ReaderError(kTooManyPointsMessage));
     ASSERT_EQ(corel.TemporaryDocuments().size(), 1u);

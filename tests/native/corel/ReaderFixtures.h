@@ -95,12 +95,12 @@ inline TDrawingModel RepresentativeModel() {
         "TK", 80, 10, 20,
         TDrawingPathBuilder().MoveTo(10, 20).LineTo(90, 20).LineTo(50, 60).Close().Build());
     return DrawingModel(DrawingDocument(
-        "Tabela.cdr", kDrawingUnitCentimetre,
+        "Tabela.cdr", kCorelUnitCentimetre,
         {DrawingCurveShape("K", k),
          DrawingGroup("G",
-                      {DrawingPlainShape("B", kDrawingShapeBitmap),
-                       DrawingOutlineShape("R", kDrawingShapeRectangle, SquareCurve(20, 0, 3))}),
-         DrawingTextShape("T", 4, 1, 2, DrawingConversion(kDrawingUnitMillimetre, copy))}));
+                      {DrawingPlainShape("B", kCorelShapeBitmap),
+                       DrawingOutlineShape("R", kCorelShapeRectangle, SquareCurve(20, 0, 3))}),
+         DrawingTextShape("T", 4, 1, 2, DrawingConversion(kCorelUnitMillimetre, copy))}));
 }
 
 // Every leaf of RepresentativeModel named, plus a trailing curve after the
@@ -113,7 +113,7 @@ inline TDrawingModel SweepModel(std::string_view Skipped = {}) {
     auto skip = [&](auto& self, std::vector<TDrawingShape>& shapes) -> void {
         for (TDrawingShape& shape : shapes) {
             if (shape.Name == Skipped)
-                shape.Type = kDrawingShapeBitmap;
+                shape.Type = kCorelShapeBitmap;
             self(self, shape.Shapes);
         }
     };

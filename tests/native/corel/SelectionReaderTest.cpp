@@ -18,7 +18,7 @@ using test::SquareCurve;
 using test::TReadOutcome;
 
 TDrawingModel Drawing(std::vector<TDrawingShape> Selection,
-                      std::int32_t Unit = kDrawingUnitMillimetre) {
+                      std::int32_t Unit = kCorelUnitMillimetre) {
     return DrawingModel(DrawingDocument("Tabela.cdr", Unit, std::move(Selection)));
 }
 
@@ -90,7 +90,7 @@ TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
     noCurve.Curve.reset();
     const std::vector<TCase> cases = {
         {"a group with a bitmap and a curve",
-         {DrawingGroup("G", {DrawingPlainShape("B", kDrawingShapeBitmap),
+         {DrawingGroup("G", {DrawingPlainShape("B", kCorelShapeBitmap),
                              DrawingCurveShape("A", SquareCurve(0, 0, 1))})},
          1,
          1},
@@ -99,7 +99,7 @@ TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
          1,
          0},
         {"a guideline",
-         {DrawingPlainShape("H", kDrawingShapeGuideline),
+         {DrawingPlainShape("H", kCorelShapeGuideline),
           DrawingCurveShape("A", SquareCurve(0, 0, 1))},
          1,
          1},
@@ -112,10 +112,10 @@ TEST(ReadCorelSelectionTest, CountsSkippedLeavesButNeverGroups) {
          1,
          1},
         {"rectangle, ellipse, polygon and OLE object through their display curve",
-         {DrawingOutlineShape("R", kDrawingShapeRectangle, SquareCurve(0, 0, 1)),
-          DrawingOutlineShape("E", kDrawingShapeEllipse, SquareCurve(0, 0, 1)),
-          DrawingOutlineShape("P", kDrawingShapePolygon, SquareCurve(0, 0, 1)),
-          DrawingOutlineShape("O", kDrawingShapeOleObject, SquareCurve(0, 0, 1))},
+         {DrawingOutlineShape("R", kCorelShapeRectangle, SquareCurve(0, 0, 1)),
+          DrawingOutlineShape("E", kCorelShapeEllipse, SquareCurve(0, 0, 1)),
+          DrawingOutlineShape("P", kCorelShapePolygon, SquareCurve(0, 0, 1)),
+          DrawingOutlineShape("O", kCorelShapeOleObject, SquareCurve(0, 0, 1))},
          4,
          0},
         {"a curve-typed shape is read through Curve, not DisplayCurve",
@@ -147,8 +147,8 @@ TEST(ReadCorelSelectionTest, ReportsWhyNothingCouldBeRead) {
         {"nothing selected", nothingSelected,
          ReaderError("CorelDRAW’da ölçülecek harfleri veya yolları seçin.")},
         {"only bitmaps and guidelines",
-         Drawing({DrawingPlainShape("B", kDrawingShapeBitmap),
-                  DrawingGroup("G", {DrawingPlainShape("H", kDrawingShapeGuideline)})}),
+         Drawing({DrawingPlainShape("B", kCorelShapeBitmap),
+                  DrawingGroup("G", {DrawingPlainShape("H", kCorelShapeGuideline)})}),
          ReaderError("Seçimde ölçülebilen vektör yolu bulunamadı. Gerekirse metnin bir kopyasını "
                      "CorelDRAW’da Ctrl+Q ile eğriye dönüştürün.")},
         {"only an empty group", Drawing({DrawingGroup("G", {})}),
@@ -185,7 +185,7 @@ TEST(ReadCorelSelectionTest, ConnectionFailureKeepsTheSystemsText) {
 
 TEST(ReadCorelSelectionTest, ScaleComesFromCorelDrawsUnitConversion) {
     const TCorelSelection selection =
-        Read(Drawing({DrawingCurveShape("A", LineCurve(1, 2, 3, 2))}, kDrawingUnitInch));
+        Read(Drawing({DrawingCurveShape("A", LineCurve(1, 2, 3, 2))}, kCorelUnitInch));
     ASSERT_EQ(selection.Drawing.size(), 1u);
     const TContour& contour = selection.Drawing[0][0];
     ASSERT_EQ(contour.Points.size(), 2u);
@@ -245,13 +245,13 @@ TDrawingModel TextDrawing(double ShapeWidth, double ShapeLeft, double CopyWidth,
     for (std::size_t i = 1; i < CopiesOnPage; ++i)
         conversion.PageShapes.push_back(copy);
     return Drawing({DrawingTextShape("T", ShapeWidth, ShapeLeft, 0, conversion)},
-                   kDrawingUnitCentimetre);
+                   kCorelUnitCentimetre);
 }
 
 TEST(ReadCorelSelectionTest, TextCopyIsScaledToTheShapesWidthAndPlace) {
     // Scale 10: T is 4 cm wide at 3 cm; its copy is 80 wide at 50, so s = 0.5
     // and OffsetX = 30 - 25 = 5; the copy's left edge lands at 30 mm.
-    TStandinCorel corel(TextDrawing(4, 3, 80, 50, kDrawingUnitMillimetre));
+    TStandinCorel corel(TextDrawing(4, 3, 80, 50, kCorelUnitMillimetre));
     const TReadOutcome outcome = ReadOutcome(corel);
     ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
     const TContour& contour = outcome.Selection.Drawing.at(0).at(0);
@@ -266,7 +266,7 @@ TEST(ReadCorelSelectionTest, TextCopyIsScaledToTheShapesWidthAndPlace) {
 
 TEST(ReadCorelSelectionTest, CopyWithoutWidthKeepsItsOwnUnitConversion) {
     // The temporary document is in inches: s = 25.4; OffsetX = 3 * 10 - 2 * 25.4.
-    TStandinCorel corel(TextDrawing(4, 3, 0, 2, kDrawingUnitInch));
+    TStandinCorel corel(TextDrawing(4, 3, 0, 2, kCorelUnitInch));
     const TReadOutcome outcome = ReadOutcome(corel);
     ASSERT_EQ(outcome.Kind, TReadOutcome::TKind::Selection) << outcome;
     const TContour& contour = outcome.Selection.Drawing.at(0).at(0);
@@ -280,7 +280,7 @@ TEST(ReadCorelSelectionTest, CopyWithoutWidthKeepsItsOwnUnitConversion) {
 }
 
 TEST(ReadCorelSelectionTest, TextWhosePageHoldsTwoShapesIsSkippedAndClosed) {
-    TDrawingModel model = TextDrawing(4, 3, 80, 50, kDrawingUnitMillimetre, 2);
+    TDrawingModel model = TextDrawing(4, 3, 80, 50, kCorelUnitMillimetre, 2);
     model.Documents[0].Selection.push_back(DrawingCurveShape("A", SquareCurve(0, 0, 1)));
     TStandinCorel corel(model);
     const TReadOutcome outcome = ReadOutcome(corel);
@@ -305,7 +305,7 @@ TEST(ReadCorelSelectionTest, TextWhosePageHoldsTwoShapesIsSkippedAndClosed) {
 TEST(ReadCorelSelectionTest, FailedConversionStillClosesTheTemporaryDocument) {
     for (const char* member : {"ActivePage", "Unit", "SizeWidth", "LeftX", "ConvertToCurves",
                                "Curve", "Length", "Dirty"}) {
-        TDrawingModel model = TextDrawing(4, 3, 80, 50, kDrawingUnitMillimetre);
+        TDrawingModel model = TextDrawing(4, 3, 80, 50, kCorelUnitMillimetre);
         model.Documents[0].Selection.push_back(DrawingCurveShape("A", SquareCurve(0, 0, 1)));
         TStandinCorel corel(model);
         // Only calls inside the temporary document fail (or the text shape's own).

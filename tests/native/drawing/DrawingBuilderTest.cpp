@@ -56,16 +56,16 @@ TEST(DrawingCurveInfoTest, ListsStartLinesAndCubicTriples) {
     const TDrawingCurve curve =
         TDrawingPathBuilder().MoveTo(0, 0).LineTo(5, 0).CubicTo(6, 1, 6, 2, 5, 3).Build();
     const std::vector<TDrawingCurveElement> expected = {
-        {0, 0, kDrawingElementStart, 0, 0},    {5, 0, kDrawingElementLineEnd, 0, 0},
-        {6, 1, kDrawingElementControl, 0, 0},  {6, 2, kDrawingElementControl, 0, 0},
-        {5, 3, kDrawingElementCubicEnd, 0, 0},
+        {0, 0, kCurveElementStart, 0, 0},    {5, 0, kCurveElementLineEnd, 0, 0},
+        {6, 1, kCurveElementControl, 0, 0},  {6, 2, kCurveElementControl, 0, 0},
+        {5, 3, kCurveElementCubicEnd, 0, 0},
     };
     EXPECT_EQ(CurveElementsOf(curve.SubPaths[0]), expected);
 }
 
 TEST(DrawingCurveInfoTest, EncodesThirtyTwoByteRecords) {
     const std::vector<std::byte> bytes =
-        EncodeCurveInfo({{1.5, -2.25, kDrawingElementControl, 7, 0xA5}});
+        EncodeCurveInfo({{1.5, -2.25, kCurveElementControl, 7, 0xA5}});
     ASSERT_EQ(bytes.size(), 32u);
     double x = 0;
     double y = 0;
@@ -77,7 +77,7 @@ TEST(DrawingCurveInfoTest, EncodesThirtyTwoByteRecords) {
     std::memcpy(&nodeType, bytes.data() + 20, 4);
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(y, -2.25);
-    EXPECT_EQ(type, kDrawingElementControl);
+    EXPECT_EQ(type, kCurveElementControl);
     EXPECT_EQ(nodeType, 7);
     EXPECT_EQ(bytes[24], std::byte{0xA5});
     for (std::size_t i = 25; i < 32; ++i)
@@ -87,7 +87,7 @@ TEST(DrawingCurveInfoTest, EncodesThirtyTwoByteRecords) {
 TEST(DrawingCurveInfoTest, CompletedSubPathAnswersItsOwnSegments) {
     TDrawingSubPath subPath;
     subPath.Start = {2, 2};
-    subPath.Segments.push_back({kDrawingSegmentLine, {}, {}, {2, 6}});
+    subPath.Segments.push_back({kCorelSegmentLine, {}, {}, {2, 6}});
     CompleteSubPath(subPath);
     EXPECT_DOUBLE_EQ(subPath.Length, 4);
     EXPECT_EQ(subPath.CurveInfo, EncodeCurveInfo(CurveElementsOf(subPath)));
@@ -100,14 +100,14 @@ TEST(DrawingCurveInfoTest, CompletedSubPathAnswersItsOwnSegments) {
 }
 
 TEST(DrawingUnitsTest, KnowsCorelDrawsUnitCodes) {
-    EXPECT_EQ(DrawingMillimetresPerUnit(kDrawingUnitInch), 25.4);
-    EXPECT_EQ(DrawingMillimetresPerUnit(kDrawingUnitFoot), 304.8);
-    EXPECT_EQ(DrawingMillimetresPerUnit(kDrawingUnitMillimetre), 1.0);
-    EXPECT_EQ(DrawingMillimetresPerUnit(kDrawingUnitCentimetre), 10.0);
-    EXPECT_EQ(DrawingMillimetresPerUnit(kDrawingUnitMetre), 1000.0);
-    EXPECT_DOUBLE_EQ(*DrawingMillimetresPerUnit(kDrawingUnitPoint) * 72, 25.4);
-    EXPECT_FALSE(DrawingMillimetresPerUnit(5).has_value());
-    EXPECT_FALSE(DrawingMillimetresPerUnit(0).has_value());
+    EXPECT_EQ(CorelMillimetresPerUnit(kCorelUnitInch), 25.4);
+    EXPECT_EQ(CorelMillimetresPerUnit(kCorelUnitFoot), 304.8);
+    EXPECT_EQ(CorelMillimetresPerUnit(kCorelUnitMillimetre), 1.0);
+    EXPECT_EQ(CorelMillimetresPerUnit(kCorelUnitCentimetre), 10.0);
+    EXPECT_EQ(CorelMillimetresPerUnit(kCorelUnitMetre), 1000.0);
+    EXPECT_DOUBLE_EQ(*CorelMillimetresPerUnit(kCorelUnitPoint) * 72, 25.4);
+    EXPECT_FALSE(CorelMillimetresPerUnit(5).has_value());
+    EXPECT_FALSE(CorelMillimetresPerUnit(0).has_value());
 }
 
 } // namespace

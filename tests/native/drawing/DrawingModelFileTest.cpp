@@ -158,19 +158,19 @@ TDrawingModel RichModel() {
                         TDrawingPathBuilder().MoveTo(10, 20).LineTo(90, 20).Close().Build());
     copy.Curve = TDrawingPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build();
     TDrawingShape text =
-        DrawingTextShape("Yazı\tçğıöşü\n\\", 4, 1, 2, DrawingConversion(kDrawingUnitPoint, copy));
-    text.Conversion->PageShapes.push_back(DrawingPlainShape("", kDrawingShapeBitmap));
+        DrawingTextShape("Yazı\tçğıöşü\n\\", 4, 1, 2, DrawingConversion(kCorelUnitPoint, copy));
+    text.Conversion->PageShapes.push_back(DrawingPlainShape("", kCorelShapeBitmap));
 
     TDrawingShape rectangle =
-        DrawingOutlineShape(std::string("R\x01\xFF\xC3", 4), kDrawingShapeRectangle, odd);
-    TDrawingShape group = DrawingGroup("G", {DrawingPlainShape("B", kDrawingShapeBitmap), rectangle,
+        DrawingOutlineShape(std::string("R\x01\xFF\xC3", 4), kCorelShapeRectangle, odd);
+    TDrawingShape group = DrawingGroup("G", {DrawingPlainShape("B", kCorelShapeBitmap), rectangle,
                                              DrawingGroup("İç", {DrawingCurveShape("K", letter)})});
 
     TDrawingModel model =
-        DrawingModel(DrawingDocument("Tabela “2026”.cdr", kDrawingUnitCentimetre,
+        DrawingModel(DrawingDocument("Tabela “2026”.cdr", kCorelUnitCentimetre,
                                      {DrawingCurveShape("A", letter), group, text,
-                                      DrawingPlainShape("Kılavuz", kDrawingShapeGuideline)}));
-    model.Documents.push_back(DrawingDocument("", kDrawingUnitInch, {}));
+                                      DrawingPlainShape("Kılavuz", kCorelShapeGuideline)}));
+    model.Documents.push_back(DrawingDocument("", kCorelUnitInch, {}));
     model.ActiveDocument = 7; // out of range: answers a null ActiveDocument
     return model;
 }
@@ -183,7 +183,7 @@ TEST(DrawingModelFileTest, ReadsBackEveryFieldBitForBit) {
     EXPECT_EQ(WriteDrawingModel(back), text);
 
     TDrawingModel none;
-    none.Documents.push_back(DrawingDocument("Boş", kDrawingUnitMillimetre, {}));
+    none.Documents.push_back(DrawingDocument("Boş", kCorelUnitMillimetre, {}));
     EXPECT_EQ(Diff(ReadDrawingModel(WriteDrawingModel(none), "x"), none), "");
 }
 
@@ -195,9 +195,9 @@ TEST(DrawingModelFileTest, WritesTheDocumentedLayout) {
     plain.SubPaths[0].CurveInfo.clear();
     TDrawingShape copy = DrawingTextCopy("K", 8, 1, 2, plain);
     const TDrawingModel model = DrawingModel(DrawingDocument(
-        "Ad \"x\"", kDrawingUnitMillimetre,
+        "Ad \"x\"", kCorelUnitMillimetre,
         {DrawingCurveShape("A", curve),
-         DrawingTextShape("T", 4, 0.25, -1, DrawingConversion(kDrawingUnitPoint, copy))}));
+         DrawingTextShape("T", 4, 0.25, -1, DrawingConversion(kCorelUnitPoint, copy))}));
 
     const double length = model.Documents[0].Selection[0].Curve->SubPaths[0].Length;
     char lengthText[64];

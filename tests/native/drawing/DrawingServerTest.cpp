@@ -31,7 +31,7 @@ TEST(DrawingServerTest, ServesWithoutAnObserverAndRefusesAsCorelDrawWould) {
     TAutomationObject square = GetItem(*selection, 1);
     EXPECT_EQ(GetString(*document, "Name"), "Tabela.cdr");
     EXPECT_EQ(GetInt32(*selection, "Count"), 2);
-    EXPECT_EQ(GetInt32(*square, "Type"), kDrawingShapeCurve);
+    EXPECT_EQ(GetInt32(*square, "Type"), kCorelShapeCurve);
 
     struct TCase {
         const char* What;

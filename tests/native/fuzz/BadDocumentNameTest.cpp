@@ -28,7 +28,7 @@ TDrawingModel Named(const std::string& Name) {
                                      .Close()
                                      .Build();
     return DrawingModel(
-        DrawingDocument(Name, kDrawingUnitMillimetre, {DrawingCurveShape("A", square)}));
+        DrawingDocument(Name, kCorelUnitMillimetre, {DrawingCurveShape("A", square)}));
 }
 
 std::string SummaryOf(const TDrawingModel& Model) {

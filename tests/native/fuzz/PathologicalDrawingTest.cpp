@@ -170,12 +170,12 @@ void ExpectTenThousandLetters(const TDrawingModel& Model) {
 
 TEST(PathologicalDrawing, TenThousandSelectedShapesAreReadToTheEnd) {
     ExpectTenThousandLetters(
-        DrawingModel(DrawingDocument("Tabela", kDrawingUnitMillimetre, TenThousandSquares())));
+        DrawingModel(DrawingDocument("Tabela", kCorelUnitMillimetre, TenThousandSquares())));
 }
 
 TEST(PathologicalDrawing, AGroupOfTenThousandMembersIsReadToTheEnd) {
     ExpectTenThousandLetters(DrawingModel(DrawingDocument(
-        "Tabela", kDrawingUnitMillimetre, {DrawingGroup("G", TenThousandSquares())})));
+        "Tabela", kCorelUnitMillimetre, {DrawingGroup("G", TenThousandSquares())})));
 }
 
 } // namespace

@@ -22,11 +22,11 @@ TEST(StandinCorelTest, AnswersTheApplicationAndItsDocument) {
     EXPECT_EQ(GetInt32(*documents, "Count"), 1);
     TAutomationObject document = GetObjectMember(*application, "ActiveDocument");
     EXPECT_EQ(GetString(*document, "Name"), "Tabela.cdr");
-    EXPECT_EQ(GetInt32(*document, "Unit"), kDrawingUnitMillimetre);
+    EXPECT_EQ(GetInt32(*document, "Unit"), kCorelUnitMillimetre);
     TAutomationObject selection = GetObjectMember(*document, "SelectionRange");
     EXPECT_EQ(GetInt32(*selection, "Count"), 2);
     TAutomationObject shape = GetItem(*selection, 2);
-    EXPECT_EQ(GetInt32(*shape, "Type"), kDrawingShapeText);
+    EXPECT_EQ(GetInt32(*shape, "Type"), kCorelShapeText);
     EXPECT_EQ(GetDouble(*shape, "SizeWidth"), 40);
 }
 
@@ -85,7 +85,7 @@ TEST(StandinCorelTest, CollectionsCountFromOne) {
         GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange");
     EXPECT_EQ(AutomationCode([&] { selection->GetIndexed("Item", 0); }), kDispEBadIndex);
     EXPECT_EQ(AutomationCode([&] { selection->GetIndexed("Item", 3); }), kDispEBadIndex);
-    EXPECT_EQ(GetInt32(*GetItem(*selection, 1), "Type"), kDrawingShapeCurve);
+    EXPECT_EQ(GetInt32(*GetItem(*selection, 1), "Type"), kCorelShapeCurve);
 }
 
 TEST(StandinCorelTest, MembersAnswerOnlyTheirOwnCallKind) {
@@ -128,7 +128,7 @@ TEST(StandinCorelTest, TemporaryDocumentLivesUntilClosed) {
         *GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange"), 2);
     TAutomationObject temporary =
         ToObject(text->Call("CreateDocumentFrom", {TAutomationArg::Boolean(true)}));
-    EXPECT_EQ(GetInt32(*temporary, "Unit"), kDrawingUnitPoint);
+    EXPECT_EQ(GetInt32(*temporary, "Unit"), kCorelUnitPoint);
     TAutomationObject pageShapes =
         GetObjectMember(*GetObjectMember(*temporary, "ActivePage"), "Shapes");
     ASSERT_EQ(GetInt32(*pageShapes, "Count"), 1);

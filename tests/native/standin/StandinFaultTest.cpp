@@ -15,9 +15,9 @@ TDrawingModel OneCurveModel() {
     TDrawingShape copy =
         DrawingTextCopy("Kopya", 10, 0, 0, TDrawingPathBuilder().MoveTo(0, 0).LineTo(1, 1).Build());
     return DrawingModel(DrawingDocument(
-        "Çizim", kDrawingUnitMillimetre,
+        "Çizim", kCorelUnitMillimetre,
         {DrawingCurveShape("A", TDrawingPathBuilder().MoveTo(0, 0).LineTo(4, 0).Build()),
-         DrawingTextShape("T", 10, 0, 0, DrawingConversion(kDrawingUnitMillimetre, copy))}));
+         DrawingTextShape("T", 10, 0, 0, DrawingConversion(kCorelUnitMillimetre, copy))}));
 }
 
 TEST(StandinFaultTest, FailsTheChosenCallWithAnAutomationError) {

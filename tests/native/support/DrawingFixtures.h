@@ -23,9 +23,9 @@ inline TDrawingCurve SquareCurve(double Size) {
 inline TDrawingModel TextModel() {
     TDrawingShape copy = DrawingTextCopy("Kopya", 80, 50, 20, SquareCurve(10));
     return DrawingModel(DrawingDocument(
-        "Tabela.cdr", kDrawingUnitMillimetre,
+        "Tabela.cdr", kCorelUnitMillimetre,
         {DrawingCurveShape("A", SquareCurve(5)),
-         DrawingTextShape("Yazı", 40, 3, 4, DrawingConversion(kDrawingUnitPoint, copy))}));
+         DrawingTextShape("Yazı", 40, 3, 4, DrawingConversion(kCorelUnitPoint, copy))}));
 }
 
 // The HRESULT of the automation error Call raises; 0 when it raises none.

@@ -21,7 +21,7 @@ TEST(DemoSign, CommittedFileIsWhatTheGeneratorWrites) {
 TEST(DemoSign, LoadsAsAShopSign) {
     const TSvgDocument document = LoadSvgDocument(test::FixturePath("demo-sign.svg"));
     EXPECT_EQ(document.Name, "demo-sign.svg");
-    EXPECT_EQ(document.Unit, kUnitMillimetre);
+    EXPECT_EQ(document.Unit, kCorelUnitMillimetre);
     EXPECT_EQ(document.PageWidth, 1200);
     EXPECT_EQ(document.PageHeight, 400);
     // Only the bitmap, which the reader counts as skipped, is named.

@@ -49,7 +49,7 @@ TEST_P(SvgUnits, GiveTheSameMillimetreGeometry) {
     const TSvgDocument document = LoadSvgDocument(FixturePath(GetParam().File));
     EXPECT_EQ(document.Name, GetParam().File);
     EXPECT_EQ(document.Unit, GetParam().Unit);
-    const double mm = MillimetresPerUnit(document.Unit);
+    const double mm = CorelMillimetresPerUnit(document.Unit).value_or(0.0);
     EXPECT_NEAR(document.PageWidth * mm, 254, 1e-9);
     EXPECT_NEAR(document.PageHeight * mm, 127, 1e-9);
     ASSERT_EQ(document.Shapes.size(), 2u);
@@ -76,12 +76,12 @@ TEST_P(SvgUnits, GiveTheSameMillimetreGeometry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SvgUnits,
-                         testing::Values(TUnitCase{"svg-units-mm.svg", kUnitMillimetre},
-                                         TUnitCase{"svg-units-cm.svg", kUnitCentimetre},
-                                         TUnitCase{"svg-units-in.svg", kUnitInch},
-                                         TUnitCase{"svg-units-pt.svg", kUnitPoint},
-                                         TUnitCase{"svg-units-px.svg", kUnitMillimetre},
-                                         TUnitCase{"svg-units-viewbox.svg", kUnitMillimetre}));
+                         testing::Values(TUnitCase{"svg-units-mm.svg", kCorelUnitMillimetre},
+                                         TUnitCase{"svg-units-cm.svg", kCorelUnitCentimetre},
+                                         TUnitCase{"svg-units-in.svg", kCorelUnitInch},
+                                         TUnitCase{"svg-units-pt.svg", kCorelUnitPoint},
+                                         TUnitCase{"svg-units-px.svg", kCorelUnitMillimetre},
+                                         TUnitCase{"svg-units-viewbox.svg", kCorelUnitMillimetre}));
 
 struct TPageCase {
     const char* Root;
@@ -106,14 +106,14 @@ TEST_P(SvgPage, TakesUnitAndSizeFromTheRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, SvgPage,
-    testing::Values(TPageCase{"width='10in' height='254mm'", kUnitInch, 10, 10},
-                    TPageCase{"width='72pt' height='1in'", kUnitPoint, 72, 72},
-                    TPageCase{"width='96' height='48'", kUnitMillimetre, 25.4, 12.7},
-                    TPageCase{"width='6pc' height='6pc'", kUnitMillimetre, 25.4, 25.4},
-                    TPageCase{"viewBox='0 0 96 192'", kUnitMillimetre, 25.4, 50.8},
-                    TPageCase{"width='100%' height='100%' viewBox='0 0 96 96'", kUnitMillimetre,
+    testing::Values(TPageCase{"width='10in' height='254mm'", kCorelUnitInch, 10, 10},
+                    TPageCase{"width='72pt' height='1in'", kCorelUnitPoint, 72, 72},
+                    TPageCase{"width='96' height='48'", kCorelUnitMillimetre, 25.4, 12.7},
+                    TPageCase{"width='6pc' height='6pc'", kCorelUnitMillimetre, 25.4, 25.4},
+                    TPageCase{"viewBox='0 0 96 192'", kCorelUnitMillimetre, 25.4, 50.8},
+                    TPageCase{"width='100%' height='100%' viewBox='0 0 96 96'", kCorelUnitMillimetre,
                               25.4, 25.4},
-                    TPageCase{"width='2cm' height='30mm'", kUnitCentimetre, 2, 3}));
+                    TPageCase{"width='2cm' height='30mm'", kCorelUnitCentimetre, 2, 3}));
 
 struct TAspectCase {
     const char* Aspect;

@@ -44,7 +44,7 @@ std::string DocumentName(IAutomationConnector& Connector) {
 }
 
 TDrawingModel NamedModel(const std::string& Name) {
-    return DrawingModel(DrawingDocument(Name, kDrawingUnitMillimetre,
+    return DrawingModel(DrawingDocument(Name, kCorelUnitMillimetre,
                                         {DrawingCurveShape("A", SquareCurve(0, 0, 5))}));
 }
 

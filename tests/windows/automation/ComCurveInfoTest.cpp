@@ -32,7 +32,7 @@ protected:
 };
 
 TDrawingModel LetterModel() {
-    return DrawingModel(DrawingDocument("Harf.cdr", kDrawingUnitMillimetre,
+    return DrawingModel(DrawingDocument("Harf.cdr", kCorelUnitMillimetre,
                                         {DrawingCurveShape("D", TDrawingPathBuilder()
                                                                     .MoveTo(0, 0)
                                                                     .LineTo(10, 0)

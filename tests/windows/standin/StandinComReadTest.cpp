@@ -44,10 +44,10 @@ TDrawingModel InchModel() {
                                .Close()
                                .Build();
     return DrawingModel(DrawingDocument(
-        "Ölçü.cdr", kDrawingUnitInch,
+        "Ölçü.cdr", kCorelUnitInch,
         {DrawingCurveShape("S", swoosh),
-         DrawingGroup("G", {DrawingOutlineShape("E", kDrawingShapeEllipse, SquareCurve(1, 1, 0.5)),
-                            DrawingPlainShape("Resim", kDrawingShapeBitmap)})}));
+         DrawingGroup("G", {DrawingOutlineShape("E", kCorelShapeEllipse, SquareCurve(1, 1, 0.5)),
+                            DrawingPlainShape("Resim", kCorelShapeBitmap)})}));
 }
 
 TEST_F(StandinComReadTest, ThreeRoadsGiveTheSameSelectionBitForBit) {
