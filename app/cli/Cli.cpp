@@ -34,7 +34,7 @@ void WriteUsage(std::ostream& out) {
 
 // An id or tag name from the file may hold line breaks or terminal
 // escapes: the line is written terminal-safe, one line per part.
-void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std::string& File,
+void WriteSkippedParts(std::ostream& Err, std::string_view Program, const std::string& File,
                        const std::vector<TSkippedPart>& Parts) {
     for (const TSkippedPart& part : Parts) {
         std::string line = File;
@@ -128,7 +128,7 @@ int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream
             << '\n';
     } else {
         if (options.Drawing)
-            WriteSkippedParts(Err, "kandilor-cli", *options.Drawing, file.SkippedParts);
+            WriteSkippedParts(Err, kCliProgram, *options.Drawing, file.SkippedParts);
         // The summary names the drawing and a failed read's status the
         // file: five texts, five lines, whatever the file is called.
         Out << TerminalText(result.PreviewTitle) << '\n'
