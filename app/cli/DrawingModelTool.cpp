@@ -9,6 +9,7 @@
 
 #include "app/cli/Cli.h"
 #include "app/cli/CliMessage.h"
+#include "app/cli/CliOutputRefusal.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/OutputFile.h"
 #include "drawing/DrawingModelFile.h"
@@ -33,13 +34,20 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
-    const std::filesystem::path out = kandilor::PathFromUtf8(argv[2]);
-    if (kandilor::IsSameFile(kandilor::PathFromUtf8(argv[1]), out)) {
+    // Refused before the drawing is read: the drawing itself, and a name
+    // that leads to a folder, device or pipe or cannot be looked up. A
+    // read-only file or a link to nothing is left to the write, which
+    // refuses it with its reason.
+    const kandilor::TOutputRefusal refusal = kandilor::CheckOutputName(argv[2], argv[1], {});
+    using TKind = kandilor::TOutputRefusal::TKind;
+    using TLookupKind = kandilor::TOutputLookup::TKind;
+    if (refusal.Kind == TKind::Drawing) {
         kandilor::WriteProgramLine(std::cerr, kProgram,
                                    std::string("OUT.model would overwrite the drawing ") + argv[1]);
         return 2;
     }
-    if (!kandilor::IsReplaceableOutput(out)) {
+    if (refusal.Kind == TKind::Unfit && (refusal.Lookup.Kind == TLookupKind::NotRegular ||
+                                         refusal.Lookup.Kind == TLookupKind::Failed)) {
         kandilor::WriteProgramLine(std::cerr, kProgram,
                                    std::string("OUT.model ") + argv[2] +
                                        " is not a regular file and is never replaced");
@@ -55,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        kandilor::WriteOutputFile(out, model);
+        kandilor::WriteOutputFile(kandilor::PathFromUtf8(argv[2]), model);
         return 0;
     } catch (const std::exception& error) {
         kandilor::WriteProgramLine(std::cerr, kProgram,
