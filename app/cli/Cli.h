@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli/CliPlatform.h"
@@ -20,7 +21,7 @@ namespace kandilor {
 // designer hid say "ölçülmedi" rather than "atlandı", as they were left out
 // on purpose and are not counted as unread. The file name, tag, id and reason
 // are escaped as TerminalText escapes them.
-void WriteSkippedParts(std::ostream& Err, const std::string& Program, const std::string& File,
+void WriteSkippedParts(std::ostream& Err, std::string_view Program, const std::string& File,
                        const std::vector<TSkippedPart>& Parts);
 
 int RunCli(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,

@@ -78,7 +78,7 @@ void WriteProgramLine(std::ostream& Err, std::string_view Program, std::string_v
 }
 
 void WriteCliError(std::ostream& Err, std::string_view Message) {
-    WriteProgramLine(Err, "kandilor-cli", Message);
+    WriteProgramLine(Err, kCliProgram, Message);
 }
 
 } // namespace kandilor

@@ -1,9 +1,9 @@
 #pragma once
-// kandilor-cli's lines on standard error. A file name, an id or a tag from
-// a drawing may hold line breaks or terminal escapes; printed as they are,
-// one message would become several lines, or clear and recolour the user's
-// terminal. Every such text goes out through TerminalText, and every error
-// line through WriteCliError.
+// The lines kandilor-cli and kandilor-drawing-model write on standard
+// error. A file name, an id or a tag from a drawing may hold line breaks or
+// terminal escapes; printed as they are, one message would become several
+// lines, or clear and recolour the user's terminal. Every such text goes out
+// through TerminalText, and every error line through WriteProgramLine.
 
 #include <iosfwd>
 #include <string>
@@ -18,8 +18,12 @@ namespace kandilor {
 // as Turkish letters and "·", is kept as it is.
 std::string TerminalText(std::string_view Text);
 
-// "<Program>: <Message>" on one line, the message made terminal-safe.
+// The one printer of every error line the command-line programs write:
+// "<Program>: <Message>" on one line, the message made terminal-safe. Each
+// program names itself once, as kCliProgram; no line types its prefix.
 void WriteProgramLine(std::ostream& Err, std::string_view Program, std::string_view Message);
+
+inline constexpr std::string_view kCliProgram = "kandilor-cli";
 
 // "kandilor-cli: <Message>" on one line.
 void WriteCliError(std::ostream& Err, std::string_view Message);

@@ -1,70 +1,79 @@
 #include "app/cli/CliOutputRefusal.h"
 
-#include "app/cli/Cli.h"
+#include <vector>
+
 #include "app/cli/CliMessage.h"
-#include "app/cli/OutputFile.h"
+#include "app/cli/CliPlatform.h"
 #include "app/cli/Utf8Path.h"
 #include "preview/SheetFiles.h"
 
-#include <vector>
-
 namespace kandilor {
 
-int RefuseOutputs(const TCliOptions& Options, std::ostream& Err) {
-    struct TOutput {
-        std::string_view Option;
-        const std::string* Name;
-    };
-    std::vector<TOutput> outputs;
-    if (Options.PreviewFile)
-        outputs.push_back({"--preview", &*Options.PreviewFile});
-    if (Options.ReportFile)
-        outputs.push_back({"--report", &*Options.ReportFile});
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const std::string named = std::string(outputs[i].Option) + ' ' + *outputs[i].Name;
-        const std::filesystem::path path = PathFromUtf8(*outputs[i].Name);
-        if (outputs[i].Option == "--report") {
-            if (const std::string why = SheetFormatUnavailable(Options.ReportFormat);
-                !why.empty()) {
-                WriteCliError(Err, named + ": " + why);
-                return kCliUsageError;
-            }
-        }
-        // An output that is the drawing itself would destroy it.
-        if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), path)) {
-            WriteCliError(Err, named + ": okunan çizimin üzerine yazılmaz");
-            return kCliUsageError;
-        }
-        for (std::size_t earlier = 0; earlier < i; ++earlier) {
-            if (SameOutput(PathFromUtf8(*outputs[earlier].Name), path)) {
-                WriteCliError(Err, named + ": " + std::string(outputs[earlier].Option) +
-                                       " dosyasıyla aynı");
-                return kCliUsageError;
-            }
-        }
-        if (RefuseOutputName(outputs[i].Option, *outputs[i].Name, Err) != kCliOk)
-            return kCliUsageError;
+TOutputRefusal CheckOutputName(const std::string& Name, const std::optional<std::string>& Drawing,
+                               std::span<const TTakenOutput> Taken) {
+    using TKind = TOutputRefusal::TKind;
+    TOutputRefusal refusal;
+    const std::filesystem::path path = PathFromUtf8(Name);
+    // An output that is the drawing itself would destroy it.
+    if (Drawing && IsSameFile(PathFromUtf8(*Drawing), path)) {
+        refusal.Kind = TKind::Drawing;
+        return refusal;
     }
-    return kCliOk;
+    for (const TTakenOutput& taken : Taken) {
+        if (SameOutput(PathFromUtf8(taken.Name), path)) {
+            refusal.Kind = TKind::Taken;
+            refusal.TakenBy = taken.Option;
+            return refusal;
+        }
+    }
+    refusal.Lookup = LookUpOutput(path);
+    if (refusal.Lookup.Kind != TOutputLookup::TKind::Missing &&
+        refusal.Lookup.Kind != TOutputLookup::TKind::Regular)
+        refusal.Kind = TKind::Unfit;
+    return refusal;
 }
 
-int RefuseOutputName(std::string_view Option, const std::string& Name, std::ostream& Err) {
-    const TOutputLookup lookup = LookUpOutput(PathFromUtf8(Name));
+std::string OutputRefusalText(std::string_view Option, const std::string& Name,
+                              const TOutputRefusal& Refusal) {
     const std::string named = std::string(Option) + ' ' + Name;
-    switch (lookup.Kind) {
-    case TOutputLookup::TKind::Missing:
-    case TOutputLookup::TKind::Regular:
-        return kCliOk;
-    case TOutputLookup::TKind::NotRegular:
-        WriteCliError(Err, named + ": sıradan bir dosya değil, üzerine yazılmaz");
-        return kCliUsageError;
-    case TOutputLookup::TKind::ReadOnly:
-    case TOutputLookup::TKind::DanglingLink:
-    case TOutputLookup::TKind::Failed:
+    switch (Refusal.Kind) {
+    case TOutputRefusal::TKind::None:
+        return "";
+    case TOutputRefusal::TKind::Drawing:
+        return named + ": okunan çizimin üzerine yazılmaz";
+    case TOutputRefusal::TKind::Taken:
+        return named + ": " + std::string(Refusal.TakenBy) + " dosyasıyla aynı";
+    case TOutputRefusal::TKind::Unfit:
         break;
     }
-    WriteCliError(Err, named + ": " + OutputProblem(lookup));
-    return kCliUsageError;
+    if (Refusal.Lookup.Kind == TOutputLookup::TKind::NotRegular)
+        return named + ": sıradan bir dosya değil, üzerine yazılmaz";
+    return named + ": " + OutputProblem(Refusal.Lookup);
+}
+
+int RefuseOutputs(const TCliOptions& Options, std::ostream& Err) {
+    std::vector<TTakenOutput> outputs;
+    if (Options.PreviewFile)
+        outputs.push_back({"--preview", *Options.PreviewFile});
+    if (Options.ReportFile)
+        outputs.push_back({"--report", *Options.ReportFile});
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const TTakenOutput& output = outputs[i];
+        if (output.Option == "--report") {
+            if (const std::string why = SheetFormatUnavailable(Options.ReportFormat);
+                !why.empty()) {
+                WriteCliError(Err, std::string(output.Option) + ' ' + output.Name + ": " + why);
+                return kCliUsageError;
+            }
+        }
+        const TOutputRefusal refusal =
+            CheckOutputName(output.Name, Options.Drawing, std::span(outputs).first(i));
+        if (refusal.Kind != TOutputRefusal::TKind::None) {
+            WriteCliError(Err, OutputRefusalText(output.Option, output.Name, refusal));
+            return kCliUsageError;
+        }
+    }
+    return kCliOk;
 }
 
 } // namespace kandilor

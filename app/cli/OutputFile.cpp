@@ -66,13 +66,6 @@ bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B) 
     return !error && same;
 }
 
-bool IsReplaceableOutput(const std::filesystem::path& File) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(File, error);
-    return status.type() == std::filesystem::file_type::not_found ||
-           status.type() == std::filesystem::file_type::regular;
-}
-
 std::string OutputProblem(const TOutputLookup& Lookup) {
     switch (Lookup.Kind) {
     case TOutputLookup::TKind::Missing:

@@ -30,17 +30,13 @@ bool IsSameFile(const std::filesystem::path& A, const std::filesystem::path& B);
 // reached both ways, or one path not written yet spelt two ways.
 bool SameOutput(const std::filesystem::path& A, const std::filesystem::path& B);
 
-// Whether File may be replaced by an output: it does not exist yet, or it
-// is a regular file (through links). A device, pipe or folder never is:
-// renaming over /dev/null would replace the system's own.
-bool IsReplaceableOutput(const std::filesystem::path& File);
-
 // What an output's name leads to.
 struct TOutputLookup {
     enum class TKind : std::uint8_t {
         Missing,      // nothing of that name yet: the output is created
         Regular,      // a regular file the user may replace
-        NotRegular,   // a folder, device or pipe: never replaced
+        NotRegular,   // a folder, device or pipe: never replaced (a rename over
+                      // /dev/null would replace the system's own)
         ReadOnly,     // a regular file marked read-only, or one the user may not write
         DanglingLink, // a symbolic link to nothing: writing would replace the link
         Failed,       // the name could not be looked up (too long, a folder that may

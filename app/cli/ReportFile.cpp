@@ -31,29 +31,25 @@ std::filesystem::path WrittenAt(const std::string& Name) {
     return error ? absolute : canonical;
 }
 
-// Whether the name of a further page may be written: not the drawing, not
-// the preview, not an earlier page's file (a link "teklif-2.png" to
-// "teklif.png" would have the second page replace the first), replaceable
-// as every output must be. Written maps where each earlier page ends up to
-// its number; Err gets the reason.
+// Whether the name of a further page may be written: under the rules of
+// every output, with the preview taken, and not an earlier page's file (a
+// link "teklif-2.png" to "teklif.png" would have the second page replace
+// the first). Written maps where each earlier page ends up to its number;
+// Err gets the reason.
 bool PageNameAllowed(const TCliOptions& Options, const std::string& Name,
                      std::map<std::filesystem::path, std::size_t>& Written, std::ostream& Err) {
-    const std::string named = "--report " + Name;
-    const std::filesystem::path path = PathFromUtf8(Name);
-    if (Options.Drawing && IsSameFile(PathFromUtf8(*Options.Drawing), path)) {
-        WriteCliError(Err, named + ": okunan çizimin üzerine yazılmaz");
+    std::vector<TTakenOutput> taken;
+    if (Options.PreviewFile)
+        taken.push_back({"--preview", *Options.PreviewFile});
+    if (const TOutputRefusal refusal = CheckOutputName(Name, Options.Drawing, taken);
+        refusal.Kind != TOutputRefusal::TKind::None) {
+        WriteCliError(Err, OutputRefusalText("--report", Name, refusal));
         return false;
     }
-    if (Options.PreviewFile && SameOutput(PathFromUtf8(*Options.PreviewFile), path)) {
-        WriteCliError(Err, named + ": --preview dosyasıyla aynı");
-        return false;
-    }
-    if (RefuseOutputName("--report", Name, Err) != kCliOk)
-        return false;
     const auto [earlier, added] = Written.emplace(WrittenAt(Name), Written.size() + 1);
     if (!added) {
-        WriteCliError(Err,
-                      named + ": " + std::to_string(earlier->second) + ". sayfayla aynı dosya");
+        WriteCliError(Err, "--report " + Name + ": " + std::to_string(earlier->second) +
+                               ". sayfayla aynı dosya");
         return false;
     }
     return true;

@@ -117,6 +117,12 @@ void PrintLine(FILE* Stream, const std::string& Text) {
     std::fflush(Stream);
 }
 
+// Every line the server writes on standard error, under its name, which no
+// line types itself.
+void PrintError(const std::string& Message) {
+    PrintLine(stderr, "kandilor-standin-server: " + Message);
+}
+
 // An event another process created and named; null when no name is given.
 struct TEvent {
     HANDLE Handle = nullptr;
@@ -229,8 +235,8 @@ int Run(const TOptions& Options) {
     Serve(stop.Handle);
 
     if (busy) {
-        PrintLine(stderr, "kandilor-standin-server: busy: " + std::to_string(busy->TurnedAway()) +
-                              " calls answered \"retry later\"");
+        PrintError("busy: " + std::to_string(busy->TurnedAway()) +
+                   " calls answered \"retry later\"");
         ComPtr<IMessageFilter> ours;
         CoRegisterMessageFilter(nullptr, &ours);
     }
@@ -257,14 +263,14 @@ int wmain(int Count, wchar_t** Values) {
     try {
         return Run(ParseOptions(Count, Values));
     } catch (const EUsage& error) {
-        PrintLine(stderr, std::string("kandilor-standin-server: ") + error.what());
+        PrintError(error.what());
         PrintLine(stderr,
                   "usage: kandilor-standin-server MODEL [--ready-event NAME] "
                   "[--stop-event NAME] [--stop-on-eof] [--hang-on MEMBER --hung-event NAME] "
                   "[--busy SECONDS]");
         return 2;
     } catch (const std::exception& error) {
-        PrintLine(stderr, std::string("kandilor-standin-server: ") + error.what());
+        PrintError(error.what());
         return 1;
     }
 }
