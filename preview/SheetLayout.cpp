@@ -14,7 +14,7 @@
 
 #include "KandilorVersion.h"
 #include "base/Utf8Text.h"
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 #include "preview/SheetText.h"
 
 namespace kandilor {
