@@ -11,6 +11,7 @@
 #include "app/cli/JsonWriter.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/ReportFile.h"
+#include "base/WindowFont.h"
 #include "estimate/Estimate.h"
 #include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
@@ -23,7 +24,7 @@ namespace kandilor {
 namespace {
 
 constexpr const char* kVersion = "kandilor-cli " KANDILOR_VERSION;
-constexpr const char* kWindowFont = "Segoe UI";
+constexpr const char* kWindowFont = kWindowFontFamily;
 
 const char* PlanCutName(TPlanCut cut) {
     switch (cut) {
