@@ -77,8 +77,7 @@ void TPageWriter::Footers() {
     for (std::size_t p = 0; p < pages; ++p) {
         std::vector<TSheetOp>& ops = Document.Pages[p].Ops;
         const double baseline = kFooterTop + 9.5;
-        const std::string number =
-            "Sayfa " + std::to_string(p + 1) + " / " + std::to_string(pages);
+        const std::string number = "Sayfa " + std::to_string(p + 1) + " / " + std::to_string(pages);
         ops.push_back(
             TSheetLineOp{kMargin, kFooterTop, kMargin + kContentWidth, kFooterTop, 0.5, kRule});
         const double madeWidth = Width(made, kFooterFont);
@@ -92,8 +91,8 @@ void TPageWriter::Footers() {
         const double middle = kMargin + (kContentWidth - numberWidth) / 2;
         const bool between = middle > kMargin + madeWidth + 6 &&
                              middle + numberWidth < kMargin + kContentWidth - checkWidth - 6;
-        ops.push_back(TSheetTextOp{number, middle, between ? baseline : baseline + 10,
-                                   numberWidth, kFooterFont, kMuted});
+        ops.push_back(TSheetTextOp{number, middle, between ? baseline : baseline + 10, numberWidth,
+                                   kFooterFont, kMuted});
     }
 }
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
