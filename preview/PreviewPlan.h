@@ -69,12 +69,13 @@ struct TFillRectOp {
     friend bool operator==(const TFillRectOp&, const TFillRectOp&) = default;
 };
 
-// The DrawTextW flags of a text operation.
+// How a text operation sets its text in its rectangle; each backend says it
+// in its own terms (GDI's are DrawTextW's flags).
 struct TTextFlags {
-    bool Center = false;     // DT_CENTER
-    bool VCenter = false;    // DT_VCENTER
-    bool SingleLine = false; // DT_SINGLELINE
-    bool NoPrefix = false;   // DT_NOPREFIX: an ampersand shows as itself
+    bool Center = false;     // centred across the rectangle, else from its left edge
+    bool VCenter = false;    // centred top to bottom (one line only), else from its top
+    bool SingleLine = false; // one line: line breaks do not break it
+    bool NoPrefix = false;   // an ampersand shows as itself, not as the next letter's underline
     friend bool operator==(const TTextFlags&, const TTextFlags&) = default;
 };
 

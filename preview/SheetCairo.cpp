@@ -22,6 +22,7 @@
 
 #include "KandilorVersion.h"
 #include "preview/PreviewCairo.h"
+#include "preview/SheetContent.h"
 #include "preview/SheetFiles.h"
 
 namespace kandilor {
@@ -185,7 +186,8 @@ public:
         cairo_clip(FCr);
         cairo_translate(FCr, Op.Left, Op.Top);
         cairo_scale(FCr, scale, scale);
-        DrawPreviewPlanWithCairo(FCr, FDocument.Preview);
+        // The preview's own texts in the sheet's font.
+        DrawPreviewPlanWithCairo(FCr, InSheetFont(FDocument.Preview, kSheetFont));
         cairo_restore(FCr);
     }
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 
 namespace kandilor {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <variant>
 
 #include "estimate/NumberText.h"
 #include "geometry/InteriorPoint.h"
@@ -9,13 +11,6 @@
 namespace kandilor {
 
 namespace {
-
-// The preview's own texts (the placeholder) in the sheet's font.
-#ifdef _WIN32
-constexpr const char* kPreviewFont = "Segoe UI";
-#else
-constexpr const char* kPreviewFont = "DejaVu Sans";
-#endif
 
 constexpr const char* kNotEntered = "girilmedi";
 
@@ -260,7 +255,7 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TInputTexts
     c.PreviewWidth = kSheetPreviewWidth;
     c.PreviewHeight = kSheetPreviewHeight;
     c.Preview = PlanPreview(Selection, Result.Layout, Result.HasLayout, Estimate.Mode,
-                            c.PreviewWidth, c.PreviewHeight, kPreviewFont);
+                            c.PreviewWidth, c.PreviewHeight, kSheetPreviewFontFamily);
     if (!Selection.Drawing.empty()) {
         // The fit the plan used, so the numbers sit on the letters drawn.
         const TPreviewFit fit =
@@ -294,6 +289,14 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TInputTexts
         c.PlanMessage = Estimate.PlanMessage;
     }
     return c;
+}
+
+TPreviewPlan InSheetFont(TPreviewPlan Plan, const std::string& Family) {
+    for (TDrawOp& op : Plan)
+        if (auto* text = std::get_if<TDrawTextOp>(&op);
+            text && text->Font.Family == kSheetPreviewFontFamily)
+            text->Font.Family = Family;
+    return Plan;
 }
 
 } // namespace kandilor

@@ -96,6 +96,16 @@ TSheetContent SheetContentOf(const TCorelSelection& Selection, const TInputTexts
                              std::string_view DecimalSeparator, const std::string& Date,
                              const TSheetHeading& Heading);
 
+// The family the sheet's preview names for its own texts (the placeholder):
+// none, for they are set in the type of the backend that draws the sheet,
+// which hands its family to InSheetFont. The plan is the same on every
+// platform.
+inline constexpr const char* kSheetPreviewFontFamily = "";
+
+// Plan with every text that names kSheetPreviewFontFamily set in Family;
+// texts naming a family of their own keep it.
+TPreviewPlan InSheetFont(TPreviewPlan Plan, const std::string& Family);
+
 // The preview box of the sheet, in pixels of 1/96 inch as the window's.
 inline constexpr std::int32_t kSheetPreviewWidth = 680;
 inline constexpr std::int32_t kSheetPreviewHeight = 300;

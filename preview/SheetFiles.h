@@ -1,7 +1,7 @@
 #pragma once
 // The estimate sheet as files: a PDF with every page, or one PNG picture
 // per page (A4 at 150 dots per inch). Each platform draws the laid-out
-// sheet (SheetDocument.h) with its own backend: cairo and Pango on Linux,
+// sheet (SheetLayout.h) with its own backend: cairo and Pango on Linux,
 // GDI on Windows (PNG through WIC, PDF through Windows' "Microsoft Print
 // to PDF" printer).
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 
 namespace kandilor {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/WindowFont.h"
 #include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
 
@@ -9,7 +10,7 @@ namespace kandilor {
 
 namespace {
 
-constexpr std::string_view kFamily = "Segoe UI";
+constexpr std::string_view kFamily = kWindowFontFamily;
 constexpr std::string_view kWindowName = "CalculatorForm";
 
 constexpr TColor kWhite{0xFF, 0xFF, 0xFF};

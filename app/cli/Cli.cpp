@@ -10,6 +10,7 @@
 #include "app/cli/EstimateJson.h"
 #include "app/cli/OutputFile.h"
 #include "app/cli/ReportFile.h"
+#include "base/WindowFont.h"
 #include "estimate/Estimate.h"
 #include "estimate/InputTexts.h"
 #include "estimate/LedProfiles.h"
@@ -22,7 +23,7 @@ namespace kandilor {
 namespace {
 
 constexpr const char* kVersion = "kandilor-cli " KANDILOR_VERSION;
-constexpr const char* kWindowFont = "Segoe UI";
+constexpr const char* kWindowFont = kWindowFontFamily;
 
 void WriteUsage(std::ostream& out) {
     out << kCliUsage;

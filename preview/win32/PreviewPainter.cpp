@@ -18,6 +18,7 @@ RECT ToRect(const TScreenRect& Rect) {
     return RECT{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
 }
 
+// What the plan means, as DrawTextW's flags.
 UINT ToDrawTextFlags(const TTextFlags& Flags) {
     UINT flags = DT_LEFT | DT_TOP;
     if (Flags.Center)

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "preview/SheetDocument.h"
 #include "preview/SheetFiles.h"
+#include "preview/SheetLayout.h"
 #include "preview/win32/GdiOwners.h"
 #include "preview/win32/PngWic.h"
 #include "preview/win32/SheetGdi.h"

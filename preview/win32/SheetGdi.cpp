@@ -10,6 +10,8 @@
 #include <string>
 #include <variant>
 
+#include "base/WindowFont.h"
+#include "preview/SheetContent.h"
 #include "preview/win32/PreviewPainter.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
@@ -19,9 +21,10 @@ namespace kandilor {
 namespace {
 
 // The families the sheet may be set in, the first installed one chosen:
-// Segoe UI is Windows' own, Tahoma is Wine's, Arial is on every Windows
+// the window's, Segoe UI, is Windows' own, Tahoma is Wine's, Arial is on every Windows
 // since the first TrueType one.
-constexpr std::array<const wchar_t*, 3> kSheetFamilies = {L"Segoe UI", L"Tahoma", L"Arial"};
+constexpr std::array<const wchar_t*, 3> kSheetFamilies = {kWindowFontFamilyWide.data(), L"Tahoma",
+                                                          L"Arial"};
 
 // A device coordinate is held within what GDI still draws on every device.
 constexpr double kDeviceLimit = 1 << 27;
@@ -176,11 +179,10 @@ void ToHalfPixels(TEllipseOp& Op) {
 // box. In half pixels a point can be moved to the middle of its pixel
 // (2x + 1), so lines and outlines stay where the window shows them, as
 // the cairo backend's half-pixel shift keeps them.
-TPreviewPlan InHalfPixels(const TPreviewPlan& Plan) {
-    TPreviewPlan doubled = Plan;
-    for (TDrawOp& op : doubled)
+TPreviewPlan InHalfPixels(TPreviewPlan Plan) {
+    for (TDrawOp& op : Plan)
         std::visit([](auto& Op) { ToHalfPixels(Op); }, op);
-    return doubled;
+    return Plan;
 }
 
 void Check(BOOL Succeeded) {
@@ -294,8 +296,9 @@ public:
         // which expects the context's usual alignment.
         if (SetTextAlign(FDc, TA_LEFT | TA_TOP | TA_NOUPDATECP) == GDI_ERROR)
             RaiseLastWin32Error();
-        // The plan is in pixels of a 96-DPI window, here in half pixels.
-        PaintPreviewPlan(FDc, InHalfPixels(FDocument.Preview), 96);
+        // The plan is in pixels of a 96-DPI window, here in half pixels; its
+        // own texts are in the window's font, as the window's preview sets them.
+        PaintPreviewPlan(FDc, InHalfPixels(InSheetFont(FDocument.Preview, kWindowFontFamily)), 96);
     }
 
 private:

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 #include "preview/win32/GdiOwners.h"
 
 namespace kandilor {

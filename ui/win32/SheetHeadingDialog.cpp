@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/WindowFont.h"
 #include "ui/ControlTable.h"
 #include "ui/win32/WindowText.h"
 #include "win32/Utf16.h"
@@ -30,7 +31,7 @@ constexpr WPARAM kFieldLimit = 100;
 // length of the template with it, to the resolution the dialog opens at,
 // as the control host scales the window's.
 constexpr WORD kFontPoints = 10;
-constexpr const wchar_t* kFontFamily = L"Segoe UI";
+constexpr const wchar_t* kFontFamily = kWindowFontFamilyWide.data();
 
 // The predefined classes a template names by atom.
 constexpr WORD kButtonClass = 0x0080;

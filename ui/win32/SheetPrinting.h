@@ -10,7 +10,7 @@
 #include <string>
 
 #include "preview/SheetContent.h"
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 #include "win32/UniqueHandle.h"
 
 namespace kandilor {

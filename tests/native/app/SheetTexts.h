@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 
 namespace kandilor::test {
 

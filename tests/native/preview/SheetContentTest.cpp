@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,38 @@ TEST(SheetContent, PathsArePathsInThePlan) {
     EXPECT_EQ(run.Content.Summary[0].Value, "1,500 m");
     // Each path's number halfway along it.
     ASSERT_EQ(run.Content.Labels.size(), 2u);
+}
+
+// The sheet's preview is the same plan on every platform: its placeholder
+// names no family, and each backend hands its own to InSheetFont, which
+// sets only the texts that name none.
+TEST(SheetContent, ThePreviewsOwnTextsTakeTheBackendsFont) {
+    const TSheetRun run = SheetOf(TCorelSelection{}, 0, ",");
+    TPreviewPlan plan = run.Content.Preview;
+    const auto placeholder = static_cast<std::size_t>(
+        std::find_if(plan.begin(), plan.end(),
+                     [](const TDrawOp& Op) { return std::holds_alternative<TDrawTextOp>(Op); }) -
+        plan.begin());
+    ASSERT_LT(placeholder, plan.size());
+    EXPECT_EQ(std::get<TDrawTextOp>(plan[placeholder]).Text, kPreviewPlaceholder);
+    EXPECT_EQ(std::get<TDrawTextOp>(plan[placeholder]).Font.Family, kSheetPreviewFontFamily);
+    plan.push_back(TDrawTextOp{"1",
+                               {10, 10, 30, 30},
+                               TFontStyle{"DejaVu Serif", 8, true},
+                               {1, 2, 3},
+                               {4, 5, 6},
+                               TTextFlags{}});
+
+    for (const std::string family : {"DejaVu Sans", "Segoe UI"}) {
+        const TPreviewPlan set = InSheetFont(plan, family);
+        ASSERT_EQ(set.size(), plan.size());
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            TDrawOp expected = plan[i];
+            if (i == placeholder)
+                std::get<TDrawTextOp>(expected).Font.Family = family;
+            EXPECT_EQ(set[i], expected) << family << ", operation " << i;
+        }
+    }
 }
 
 TEST(SheetContent, LetterNumbersSitOnTheLettersOwnArea) {

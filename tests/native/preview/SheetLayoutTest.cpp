@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 #include "preview/SheetText.h"
 
 namespace kandilor {

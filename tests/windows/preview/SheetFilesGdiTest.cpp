@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "preview/SheetDocument.h"
 #include "preview/SheetFiles.h"
+#include "preview/SheetLayout.h"
 #include "preview/win32/GdiOwners.h"
 #include "preview/win32/SheetGdi.h"
 #include "tests/native/preview/SamplePlan.h"

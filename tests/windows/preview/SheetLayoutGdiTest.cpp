@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/DrawingReader.h"
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 #include "preview/win32/GdiOwners.h"
 #include "preview/win32/SheetGdi.h"
 #include "tests/native/app/SheetTexts.h"

@@ -22,7 +22,7 @@
 #include "estimate/Estimate.h"
 #include "estimate/SupplyPlan.h"
 #include "preview/SheetContent.h"
-#include "preview/SheetDocument.h"
+#include "preview/SheetLayout.h"
 #include "preview/win32/SheetGdi.h"
 #include "standin/StandinCorel.h"
 #include "drawing/DrawingModelFile.h"
