@@ -13,11 +13,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/ProgramMessage.h"
 #include "win32/Utf16.h"
 #include "ui/ControlTable.h"
 
@@ -177,7 +179,7 @@ int wmain(int argc, wchar_t** argv) {
     try {
         return Drive(argv[1], argv[2]);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "kandilor-demo-driver: %s\n", error.what());
+        WriteProgramLine(std::cerr, "kandilor-demo-driver", error.what());
         return 1;
     }
 }

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <cwchar>
 #include <exception>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "automation/AutomationErrors.h"
+#include "base/ProgramMessage.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComErrors.h"
 #include "standin/com/StandinComIds.h"
@@ -120,7 +122,7 @@ void PrintLine(FILE* Stream, const std::string& Text) {
 // Every line the server writes on standard error, under its name, which no
 // line types itself.
 void PrintError(const std::string& Message) {
-    PrintLine(stderr, "kandilor-standin-server: " + Message);
+    WriteProgramLine(std::cerr, "kandilor-standin-server", Message);
 }
 
 // An event another process created and named; null when no name is given.
