@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
+#include "estimate/NumberRead.h"
 #include "geometry/InteriorPoint.h"
 
 namespace kandilor {
