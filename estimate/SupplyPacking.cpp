@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/WorkBudget.h"
+
 namespace kandilor {
 
 namespace {
@@ -52,24 +54,6 @@ bool Preferred(const TCost& a, const TCost& b) {
         return Better(a, b);
     return a.Parts < b.Parts;
 }
-
-// A count of steps that runs out: the improvement stops when it does.
-class TWorkBudget {
-public:
-    explicit TWorkBudget(std::size_t steps) : FLeft(steps) {}
-
-    bool Spend(std::size_t steps) {
-        if (steps > FLeft) {
-            FLeft = 0;
-            return false;
-        }
-        FLeft -= steps;
-        return true;
-    }
-
-private:
-    std::size_t FLeft;
-};
 
 TCost CostOf(const std::vector<TPlanSupply>& bins) {
     TCost cost{bins.size(), 0};
@@ -493,14 +477,11 @@ double LeastTotalRating(std::size_t count, long double total, const TCapacity& c
     };
 
     long double best = 0;
-    std::size_t steps = 0;
-    bool exhausted = false;
+    TWorkBudget budget(kMaxBoundSteps);
     const auto search = [&](const auto& self, std::size_t j, std::size_t left, long double room,
                             long double saved) -> void {
-        if (++steps > kMaxBoundSteps) {
-            exhausted = true;
+        if (!budget.Spend(1))
             return;
-        }
         best = std::max(best, saved);
         if (j == savings.size() || left == 0 ||
             !(saved + most(j, static_cast<long double>(left), room) > best))
@@ -509,12 +490,12 @@ double LeastTotalRating(std::size_t count, long double total, const TCapacity& c
         if (savings[j].Load > 0)
             take = static_cast<std::size_t>(
                 std::min(static_cast<long double>(left), std::floor(room / savings[j].Load)));
-        for (std::size_t k = take + 1; k-- > 0 && !exhausted;)
+        for (std::size_t k = take + 1; k-- > 0 && !budget.Exhausted();)
             self(self, j + 1, left - k, room - static_cast<long double>(k) * savings[j].Load,
                  saved + static_cast<long double>(k) * savings[j].Rating);
     };
     search(search, 0, count, spare, 0.0L);
-    if (exhausted)
+    if (budget.Exhausted())
         best = most(0, supplies, spare);
     return static_cast<double>(full - best);
 }
