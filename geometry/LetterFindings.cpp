@@ -15,6 +15,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "base/WorkBudget.h"
+
 namespace kandilor {
 
 namespace {
@@ -32,22 +34,6 @@ constexpr std::size_t kMaxStartTries = 16;
 // Letters with more edges than this get an index of their edges by height,
 // so that the rows of other letters meet only the edges near them.
 constexpr std::size_t kIndexedEdges = 256;
-
-class TBudget {
-public:
-    // False once the budget is spent; the search then stops where it is.
-    bool Spend(std::size_t Work) {
-        FUsed += Work;
-        if (FUsed > kWorkBudget)
-            FExhausted = true;
-        return !FExhausted;
-    }
-    bool Exhausted() const { return FExhausted; }
-
-private:
-    std::size_t FUsed = 0;
-    bool FExhausted = false;
-};
 
 // The item (letter or path) a contour belongs to, and whether it is one of
 // the item's counters.
@@ -96,7 +82,7 @@ bool SameBox(const TBoundsMm& a, const TBoundsMm& b) {
 
 // Whether B walks through A's points, from any start for closed outlines,
 // forwards or backwards: a copy pasted in place.
-bool SamePoints(const TContour& a, const TContour& b, std::size_t n, TBudget& budget) {
+bool SamePoints(const TContour& a, const TContour& b, std::size_t n, TWorkBudget& budget) {
     const std::vector<TPointMm>& p = a.Points;
     const std::vector<TPointMm>& q = b.Points;
     auto walks = [&](std::size_t start, bool forward) {
@@ -138,7 +124,7 @@ double SegmentDistance(const TPointMm& p, const TPointMm& a, const TPointMm& b) 
 // on the outline" asked many times.
 class TOutlineGrid {
 public:
-    TOutlineGrid(const TContour& contour, TBudget& budget) : FContour(contour) {
+    TOutlineGrid(const TContour& contour, TWorkBudget& budget) : FContour(contour) {
         const std::size_t edges = contour.Points.size();
         FSide = static_cast<std::size_t>(
             std::clamp(std::sqrt(static_cast<double>(edges)), 1.0, 256.0));
@@ -160,7 +146,7 @@ public:
         }
     }
 
-    bool Holds(const TPointMm& p, TBudget& budget) const {
+    bool Holds(const TPointMm& p, TWorkBudget& budget) const {
         const std::size_t edges = FContour.Points.size();
         const auto [c0, c1] = Columns(p.X - kStackedCopyToleranceMm, p.X + kStackedCopyToleranceMm);
         const auto [r0, r1] = Rows(p.Y - kStackedCopyToleranceMm, p.Y + kStackedCopyToleranceMm);
@@ -219,7 +205,7 @@ struct TOutline {
     double Area = 0;
     mutable std::unique_ptr<TOutlineGrid> Grid;
 
-    const TOutlineGrid& GridOf(const TContour& contour, TBudget& budget) const {
+    const TOutlineGrid& GridOf(const TContour& contour, TWorkBudget& budget) const {
         if (!Grid)
             Grid = std::make_unique<TOutlineGrid>(contour, budget);
         return *Grid;
@@ -235,7 +221,7 @@ bool Close(double a, double b) {
 // extra node on a straight edge, a circle of four curves against one of
 // two). Outlines of other lengths or areas are refused first.
 bool SameLine(const TContour& a, const TOutline& aOutline, const TContour& b,
-              const TOutline& bOutline, TBudget& budget) {
+              const TOutline& bOutline, TWorkBudget& budget) {
     if (a.Points.size() < 2 || b.Points.size() < 2 || !Close(a.LengthMm, b.LengthMm) ||
         (a.Closed && !Close(aOutline.Area, bOutline.Area)))
         return false;
@@ -271,7 +257,7 @@ struct TCellHash {
 // are holes of one letter: the holes of a letter pasted twice belong to its
 // copy, which is named already.
 void FindCopies(const TDrawing& drawing, const std::vector<std::vector<TOwner>>& owners,
-                TLedMode mode, TBudget& budget, TLetterFindings& findings) {
+                TLedMode mode, TWorkBudget& budget, TLetterFindings& findings) {
     // Cells twice the tolerance: an outline's twin is in its cell or a neighbour.
     constexpr double cell = 4 * kStackedCopyToleranceMm;
     std::unordered_map<TCellKey, std::vector<TOutline>, TCellHash> originals;
@@ -359,7 +345,7 @@ public:
 
     // The letter's intervals on the row at Y, sorted, paired as the fill
     // pairs crossings (an end on the row counts as below it).
-    void Intervals(double y, std::vector<double>& crossings, TBudget& budget) const {
+    void Intervals(double y, std::vector<double>& crossings, TWorkBudget& budget) const {
         crossings.clear();
         const TBoundsMm& box = FLetter.Bounds;
         if (y < box.Bottom || y >= box.Top)
@@ -423,7 +409,7 @@ double SharedLength(double left, double right, const std::vector<double>& interv
 // Whether any run of A lies in B's area for at least the material length:
 // LEDs of both letters on the same place.
 bool RunsInside(const TLedLayout& layout, const TLedLetter& a, const TLetterRows& b,
-                const TBoundsMm& bBox, std::vector<double>& scratch, TBudget& budget) {
+                const TBoundsMm& bBox, std::vector<double>& scratch, TWorkBudget& budget) {
     double y = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t r = a.FirstRun; r < a.FirstRun + a.RunCount && r < layout.Runs.size(); ++r) {
         const TLedRun& run = layout.Runs[r];
@@ -452,7 +438,7 @@ int Side(const TPointMm& a, const TPointMm& b, const TPointMm& p) {
 
 // Whether an edge of one letter properly crosses an edge of the other: a
 // touch or a shared edge is no crossing.
-bool OutlinesCross(const TLetterRows& a, const TLetterRows& b, TBudget& budget) {
+bool OutlinesCross(const TLetterRows& a, const TLetterRows& b, TWorkBudget& budget) {
     for (const auto& s : a.Edges()) {
         if (!budget.Spend(b.Edges().size()))
             return false;
@@ -475,7 +461,7 @@ bool BoxInside(const TBoundsMm& inner, const TBoundsMm& outer) {
 // crossing Outer's, and its first point on a row inside Outer.
 bool LetterInside(const TDrawing& drawing, const TLedLetter& inner, const TLetterRows& innerRows,
                   const TLedLetter& outer, const TLetterRows& outerRows,
-                  std::vector<double>& scratch, TBudget& budget) {
+                  std::vector<double>& scratch, TWorkBudget& budget) {
     if (!BoxInside(inner.Bounds, outer.Bounds) || OutlinesCross(innerRows, outerRows, budget))
         return false;
     const TPointMm& p = drawing[inner.Shape][inner.Contour].Points.front();
@@ -488,7 +474,7 @@ bool LetterInside(const TDrawing& drawing, const TLedLetter& inner, const TLette
 // left to right, where the LEDs of one lie in the other's area: nested when
 // one letter lies whole on the other's fill, else an overlap.
 void FindOverlaps(const TDrawing& drawing, const TLedLayout& layout,
-                  const std::vector<TLedLetter>& letters, TBudget& budget,
+                  const std::vector<TLedLetter>& letters, TWorkBudget& budget,
                   TLetterFindings& findings) {
     std::vector<std::size_t> order(letters.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -595,7 +581,7 @@ TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
                                    const TLedLayout& Layout,
                                    const std::vector<TLedLetter>& Letters) {
     TLetterFindings findings;
-    TBudget budget;
+    TWorkBudget budget(kWorkBudget);
     FindCopies(Drawing, Owners(Drawing, Letters), Mode, budget, findings);
     std::sort(findings.Copies.begin(), findings.Copies.end(),
               [](const TStackedCopy& x, const TStackedCopy& y) {
