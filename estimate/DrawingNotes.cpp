@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
 
 namespace kandilor {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "estimate/InputTexts.h"
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
 #include "estimate/PowerSupply.h"
 
 namespace kandilor {

@@ -1,6 +1,6 @@
 #include "estimate/InputTexts.h"
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberRead.h"
 
 namespace kandilor {
 

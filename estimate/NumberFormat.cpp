@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
 
 namespace kandilor {
 

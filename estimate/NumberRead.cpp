@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberRead.h"
 
 namespace kandilor {
 

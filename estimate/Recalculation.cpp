@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "estimate/InputTexts.h"
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
+#include "estimate/NumberRead.h"
 #include "estimate/PowerSupply.h"
 
 namespace kandilor {

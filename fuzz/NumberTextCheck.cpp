@@ -16,7 +16,8 @@
 
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
+#include "estimate/NumberRead.h"
 
 namespace kandilor::fuzz {
 

@@ -1,5 +1,6 @@
 #include "geometry/LedGeometry.h"
 #include "geometry/LedLetters.h"
+#include "geometry/LetterFill.h"
 
 #include <ostream>
 #include <utility>

@@ -97,13 +97,6 @@ TBoundsMm DrawingBounds(const TDrawing& Drawing);
 TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
                        double RowPitch);
 
-// The letter fill, exposed for tests and benchmarks.
-void AddRowCrossings(const TContour& Contour, std::vector<double>& Crossings, double Y);
-bool ContainsContour(const TContour& Outer, const TContour& Inner,
-                     std::vector<double>& Crossings);
-void FillShape(const TShape& Shape, TLedMode Mode, double ModulePitch, double RowPitch,
-               std::vector<TLedRun>& Runs, TLedLayout& Layout);
-
 inline constexpr const char* kPitchesNotPositiveMessage =
     "Yerleşim aralıkları sıfırdan büyük olmalı.";
 inline constexpr const char* kTooManyRowsMessage = "Çizim boyutuna göre sıra aralığını artırın.";

@@ -36,9 +36,4 @@ struct TLedLetter {
 TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch,
                        std::vector<TLedLetter>& Letters);
 
-// The fill of one shape with its letters; ShapeIndex is recorded in them.
-void FillShape(const TShape& Shape, std::size_t ShapeIndex, TLedMode Mode, double ModulePitch,
-               double RowPitch, std::vector<TLedRun>& Runs, TLedLayout& Layout,
-               std::vector<TLedLetter>* Letters);
-
 } // namespace kandilor

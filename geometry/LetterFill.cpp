@@ -3,14 +3,14 @@
 // follows what the layout holds: each edge is visited only by the rows within
 // its height, and the parent search meets only plausible candidates.
 
+#include "geometry/LetterFill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
-#include "geometry/LedGeometry.h"
-#include "geometry/LedLetters.h"
 #include "geometry/ParentSearch.h"
 #include "geometry/RowSweep.h"
 

@@ -80,8 +80,4 @@ TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
                                    const TLedLayout& Layout,
                                    const std::vector<TLedLetter>& Letters);
 
-// Twice the area over the outline's length of a letter: its body less its
-// counters, every edge of them. A strip's width, a round dot's radius.
-double LetterStripWidth(const TShape& Shape, const TLedLetter& Letter);
-
 } // namespace kandilor

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/LetterFill.h"
+
 namespace kandilor {
 
 namespace {

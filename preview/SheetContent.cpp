@@ -5,7 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
+#include "estimate/NumberRead.h"
 #include "geometry/InteriorPoint.h"
 
 namespace kandilor {

@@ -1,7 +1,7 @@
 #include "ui/ReadProgressTexts.h"
 
 #include "automation/BusyCallRetry.h"
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
 
 namespace kandilor {
 

@@ -5,7 +5,7 @@
 
 #include "app/cli/CliSupplyRatings.h"
 #include "estimate/LedProfiles.h"
-#include "estimate/NumberText.h"
+#include "estimate/NumberRead.h"
 
 namespace kandilor {
 

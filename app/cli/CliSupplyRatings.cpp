@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberFormat.h"
+#include "estimate/NumberRead.h"
 #include "estimate/SupplyPlan.h"
 
 namespace kandilor {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "estimate/NumberText.h"
+#include "estimate/NumberRead.h"
 
 namespace kandilor {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/LedGeometry.h"
+#include "geometry/LetterFill.h"
 #include "tests/native/support/ContourBuilders.h"
 
 namespace kandilor {

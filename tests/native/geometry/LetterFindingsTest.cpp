@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/HairlineLetters.h"
 #include "geometry/LetterFindings.h"
 #include "tests/native/support/ContourBuilders.h"
 

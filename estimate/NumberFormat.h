@@ -1,8 +1,7 @@
 #pragma once
-// Numbers as the user types them and as the window shows them. Both sides are
-// independent of the C locale: the decimal separator shown is an explicit
-// input (the one of the user's regional settings), and reading accepts a
-// comma or a point whatever the settings say.
+// Numbers as the window shows them, independent of the C locale: the decimal
+// separator shown is an explicit input (the one of the user's regional
+// settings). Numbers as typed are read by TryReadNumber (NumberRead.h).
 
 #include <cstdint>
 #include <initializer_list>
@@ -11,15 +10,6 @@
 #include <variant>
 
 namespace kandilor {
-
-// Reads a number typed into an edit box. Characters up to U+0020 are trimmed
-// from both ends and commas count as points; then the text must be an
-// optional sign, digits with at most one point (at least one digit in all)
-// and an optional exponent ("e"/"E", optional sign, digits). No grouping, no
-// hexadecimal. Infinities, NaN and magnitudes beyond the largest double fail;
-// a magnitude below the smallest double reads as zero. On false, Value is
-// left unchanged and means nothing.
-bool TryReadNumber(std::string_view Text, double& Value);
 
 // "%d": the integer in decimal digits, a minus sign for negatives.
 std::string FormatInteger(std::int64_t Value);
