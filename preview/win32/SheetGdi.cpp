@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "preview/win32/GdiOwners.h"
 #include "preview/win32/PreviewPainter.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
