@@ -6,6 +6,8 @@
 // together with another one, which TUniqueHandleWith keeps beside them: a
 // context from GetDC is released to its window, an object selected into a
 // context is undone by selecting back into that context what it displaced.
+// A call with nothing to hand back (CloseClipboard after OpenClipboard,
+// CoUninitialize after CoInitializeEx) is owned by TUniqueCall the same way.
 
 #include <windows.h>
 
@@ -94,6 +96,40 @@ public:
 private:
     TPartner FPartner{};
     THandle FHandle = Empty();
+};
+
+// Owns one call of Undo() that is due because the call it undoes
+// succeeded: made once, when the owner goes or is Reset, unless it was
+// Released or moved to another owner first.
+template <auto Undo> class TUniqueCall {
+public:
+    // Due says whether the call it undoes succeeded; by default it did.
+    explicit TUniqueCall(bool Due = true) noexcept : FDue(Due) {}
+    ~TUniqueCall() { Reset(); }
+    TUniqueCall(TUniqueCall&& Other) noexcept : FDue(std::exchange(Other.FDue, false)) {}
+    TUniqueCall& operator=(TUniqueCall&& Other) noexcept {
+        if (this != &Other) {
+            Reset();
+            FDue = std::exchange(Other.FDue, false);
+        }
+        return *this;
+    }
+    TUniqueCall(const TUniqueCall&) = delete;
+    TUniqueCall& operator=(const TUniqueCall&) = delete;
+
+    explicit operator bool() const noexcept { return FDue; }
+
+    // Makes the call now if it is due; nothing is due afterwards.
+    void Reset() noexcept {
+        if (std::exchange(FDue, false))
+            static_cast<void>(Undo());
+    }
+    // The caller undoes it, or it needs no undoing any more; the owner
+    // makes no call.
+    void Release() noexcept { FDue = false; }
+
+private:
+    bool FDue;
 };
 
 // The kernel's and the heaps' owners every Windows folder shares.

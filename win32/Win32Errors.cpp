@@ -1,6 +1,7 @@
 #include "win32/Win32Errors.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "win32/UniqueHandle.h"
@@ -46,6 +47,14 @@ std::string OleErrorText(HRESULT Code) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "OLE error %.8lX", static_cast<unsigned long>(Code));
     return buffer;
+}
+
+std::string SystemErrorReason(DWORD Code) {
+    std::wstring reason = SystemText(Code);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                               reason.back() == L' ' || reason.back() == L'.'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(Code) : Utf16ToUtf8(reason);
 }
 
 void RaiseWin32Error(DWORD Code) {

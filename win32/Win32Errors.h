@@ -18,6 +18,12 @@ std::string SystemErrorText(HRESULT Code);
 // hexadecimal digits) when the system has no text for it.
 std::string OleErrorText(HRESULT Code);
 
+// The system's description of a Win32 error code as the reason at the end
+// of a longer message ("<file>: <reason>"): trailing line breaks, blanks
+// and full stops cut; "error 5" (the code in decimal) when the system has
+// no text for it.
+std::string SystemErrorReason(DWORD Code);
+
 class EWin32Error : public std::runtime_error {
 public:
     EWin32Error(DWORD Code, const std::string& Message)

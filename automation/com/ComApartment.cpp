@@ -1,17 +1,12 @@
 #include "automation/com/ComApartment.h"
 
-#include <objbase.h>
-
 #include "automation/com/ComErrors.h"
 
 namespace kandilor {
 
-TComApartment::TComApartment() : FStatus(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
-    CheckHResult(FStatus);
-}
-
-TComApartment::~TComApartment() {
-    CoUninitialize();
+// A refusal raises; the failed CoInitializeEx leaves nothing to undo.
+TComApartment::TComApartment() : FInitialization(COINIT_APARTMENTTHREADED) {
+    CheckHResult(FInitialization.Status());
 }
 
 } // namespace kandilor

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "win32/ComInitialization.h"
+
 namespace kandilor {
 
 class TComApartment {
@@ -18,16 +20,15 @@ public:
     // apartment) raises EAutomationError with the system's text for it or
     // "OLE error XXXXXXXX", and leaves nothing to undo.
     TComApartment();
-    // CoUninitialize, once, since the constructor succeeded.
-    ~TComApartment();
     TComApartment(const TComApartment&) = delete;
     TComApartment& operator=(const TComApartment&) = delete;
 
     // What CoInitializeEx returned: S_OK or another success code.
-    HRESULT Status() const noexcept { return FStatus; }
+    HRESULT Status() const noexcept { return FInitialization.Status(); }
 
 private:
-    HRESULT FStatus;
+    // CoUninitialize, once, when the owner goes: the constructor succeeded.
+    TComInitialization FInitialization;
 };
 
 } // namespace kandilor

@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "win32/ComInitialization.h"
 #include "win32/Win32Errors.h"
 
 namespace kandilor {
@@ -25,26 +26,6 @@ void Check(HRESULT Result) {
     if (FAILED(Result))
         RaisePngError(Result);
 }
-
-// COM on the calling thread for as long as the owner lives. A thread that
-// is already in an apartment, of either kind, keeps it: WIC works in both,
-// and only a successful CoInitializeEx (S_FALSE included) is undone.
-class TComUse {
-public:
-    TComUse() : FResult(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
-        if (FAILED(FResult) && FResult != RPC_E_CHANGED_MODE)
-            RaisePngError(FResult);
-    }
-    ~TComUse() {
-        if (SUCCEEDED(FResult))
-            CoUninitialize();
-    }
-    TComUse(const TComUse&) = delete;
-    TComUse& operator=(const TComUse&) = delete;
-
-private:
-    HRESULT FResult;
-};
 
 // The whole content of a memory stream, from its start.
 std::string StreamBytes(IStream& Stream) {
@@ -69,7 +50,11 @@ std::string EncodePngWithWic(const std::uint8_t* Pixels, int Width, int Height, 
     if (Pixels == nullptr || Width <= 0 || Height <= 0 || Stride < 3LL * Width ||
         static_cast<long long>(Stride) * Height > std::numeric_limits<UINT>::max() || !(Dpi > 0))
         RaisePngError(E_INVALIDARG);
-    const TComUse com;
+    // A thread that is already in an apartment, of either kind, keeps it:
+    // WIC works in both.
+    const TComInitialization com(COINIT_APARTMENTTHREADED);
+    if (FAILED(com.Status()) && com.Status() != RPC_E_CHANGED_MODE)
+        RaisePngError(com.Status());
 
     ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,

@@ -18,9 +18,9 @@
 
 #include "preview/SheetFiles.h"
 #include "preview/SheetLayout.h"
-#include "preview/win32/GdiOwners.h"
 #include "preview/win32/PngWic.h"
 #include "preview/win32/SheetGdi.h"
+#include "win32/GdiOwners.h"
 #include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"

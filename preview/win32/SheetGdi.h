@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "preview/SheetLayout.h"
-#include "preview/win32/GdiOwners.h"
+#include "win32/GdiOwners.h"
 
 namespace kandilor {
 

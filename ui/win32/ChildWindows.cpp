@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "preview/win32/GdiOwners.h"
 #include "win32/Win32Errors.h"
 
 namespace kandilor {

@@ -10,7 +10,7 @@
 
 #include "preview/PreviewPlan.h"
 #include "ui/win32/BaseWindow.h"
-#include "preview/win32/GdiOwners.h"
+#include "win32/GdiOwners.h"
 
 namespace kandilor {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 
+#include "win32/GlobalLock.h"
 #include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
@@ -18,38 +18,18 @@ namespace {
 constexpr int kOpenTries = 5;
 constexpr DWORD kOpenRetryMs = 20;
 
-// OpenClipboard to CloseClipboard.
-class TOpenClipboard {
-public:
-    explicit TOpenClipboard(HWND Owner) {
-        for (int attempt = 1; !OpenClipboard(Owner); ++attempt) {
-            if (attempt == kOpenTries)
-                RaiseLastWin32Error();
-            Sleep(kOpenRetryMs);
-        }
-    }
-    ~TOpenClipboard() { CloseClipboard(); }
-    TOpenClipboard(const TOpenClipboard&) = delete;
-    TOpenClipboard& operator=(const TOpenClipboard&) = delete;
-};
+// The clipboard from OpenClipboard to CloseClipboard.
+using TOpenClipboard = TUniqueCall<&CloseClipboard>;
 
-// GlobalLock to GlobalUnlock.
-class TGlobalLock {
-public:
-    explicit TGlobalLock(HGLOBAL Memory) : FMemory(Memory), FData(GlobalLock(Memory)) {
-        if (FData == nullptr)
+// Opens the clipboard for Owner, tried again while another program holds it.
+TOpenClipboard OpenClipboardFor(HWND Owner) {
+    for (int attempt = 1; !OpenClipboard(Owner); ++attempt) {
+        if (attempt == kOpenTries)
             RaiseLastWin32Error();
+        Sleep(kOpenRetryMs);
     }
-    ~TGlobalLock() { GlobalUnlock(FMemory); }
-    TGlobalLock(const TGlobalLock&) = delete;
-    TGlobalLock& operator=(const TGlobalLock&) = delete;
-
-    void* Data() const noexcept { return FData; }
-
-private:
-    HGLOBAL FMemory;
-    void* FData;
-};
+    return TOpenClipboard();
+}
 
 } // namespace
 
@@ -62,10 +42,10 @@ void CopyTextToClipboard(HWND Owner, std::string_view Text) {
     if (!memory)
         RaiseLastWin32Error();
     {
-        const TGlobalLock lock(memory.Get());
-        std::memcpy(lock.Data(), text.c_str(), bytes);
+        const TGlobalLock<wchar_t> lock(memory.Get());
+        std::memcpy(lock.Get(), text.c_str(), bytes);
     }
-    const TOpenClipboard clipboard(Owner);
+    const TOpenClipboard clipboard = OpenClipboardFor(Owner);
     if (!EmptyClipboard())
         RaiseLastWin32Error();
     if (SetClipboardData(CF_UNICODETEXT, memory.Get()) == nullptr)

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "preview/win32/GdiOwners.h"
 #include "ui/ControlTable.h"
 #include "ui/win32/ChildWindows.h"
+#include "win32/GdiOwners.h"
 
 namespace kandilor {
 

@@ -1,6 +1,6 @@
 #include "ui/win32/ScreenResolution.h"
 
-#include "preview/win32/GdiOwners.h"
+#include "win32/GdiOwners.h"
 
 namespace kandilor {
 

@@ -13,6 +13,8 @@
 
 #include "automation/com/ComApartment.h"
 #include "preview/win32/SheetGdi.h"
+#include "win32/GlobalLock.h"
+#include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
 
@@ -31,24 +33,6 @@ constexpr double kPointsPerInch = 72;
 // A print queue shows the job's name on one line; a very long drawing name
 // is cut, as some drivers refuse names beyond a few hundred characters.
 constexpr std::size_t kJobNameLimit = 200;
-
-// The memory of a global handle, locked for the owner's lifetime.
-template <class T> class TGlobalLock {
-public:
-    explicit TGlobalLock(HGLOBAL Memory)
-        : FMemory(Memory), FData(static_cast<T*>(GlobalLock(Memory))) {
-        if (FData == nullptr)
-            RaiseLastWin32Error();
-    }
-    ~TGlobalLock() { GlobalUnlock(FMemory); }
-    TGlobalLock(const TGlobalLock&) = delete;
-    TGlobalLock& operator=(const TGlobalLock&) = delete;
-    T* Get() const noexcept { return FData; }
-
-private:
-    HGLOBAL FMemory;
-    T* FData;
-};
 
 // The printer's port, which DeviceCapabilitiesW asks for beside its name.
 std::wstring PortOf(HANDLE Printer) {
@@ -157,26 +141,15 @@ TGlobalMemory A4PortraitDefaults() {
     RaiseWin32Error(code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE);
 }
 
-// The job from StartDoc on: abandoned unless it ended.
-class TPrintJob {
-public:
-    explicit TPrintJob(HDC Printer) noexcept : FPrinter(Printer) {}
-    ~TPrintJob() {
-        if (FPrinter != nullptr)
-            AbortDoc(FPrinter);
-    }
-    TPrintJob(const TPrintJob&) = delete;
-    TPrintJob& operator=(const TPrintJob&) = delete;
+// The job from StartDoc on: abandoned with AbortDoc unless it ended.
+using TPrintJob = TUniqueHandle<HDC, &AbortDoc>;
 
-    void End() {
-        if (EndDoc(FPrinter) <= 0)
-            RaisePrinterError();
-        FPrinter = nullptr;
-    }
-
-private:
-    HDC FPrinter;
-};
+// Ends the job; one that fails to end stays Job's, to be abandoned.
+void EndPrintJob(TPrintJob& Job) {
+    if (EndDoc(Job.Get()) <= 0)
+        RaisePrinterError();
+    static_cast<void>(Job.Release());
+}
 
 // Where the printer's resolution differs across and down, logical units
 // are made square (one device pixel across) for as long as the owner
@@ -337,7 +310,7 @@ TPrintOutcome PrintSheet(HDC Printer, const TSheetContent& Content) {
             RaisePrinterError();
     }
     SetLastError(ERROR_SUCCESS);
-    job.End();
+    EndPrintJob(job);
     return TPrintOutcome::Printed;
 }
 

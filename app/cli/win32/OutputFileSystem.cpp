@@ -12,27 +12,14 @@
 #include "app/cli/OutputFile.h"
 #include "app/cli/Utf8Path.h"
 #include "win32/UniqueHandle.h"
-#include "win32/Utf16.h"
+#include "win32/Win32Errors.h"
 
 namespace kandilor {
 
 namespace {
 
-std::string SystemMessage(DWORD Error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, Error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const TLocalMemory owned(text);
-    std::wstring reason = length ? std::wstring(text, length) : L"";
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                               reason.back() == L' ' || reason.back() == L'.'))
-        reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(Error) : Utf16ToUtf8(reason);
-}
-
 [[noreturn]] void Fail(const std::filesystem::path& File, DWORD Error) {
-    throw EOutputFileError(Utf8FromPath(File) + ": " + SystemMessage(Error));
+    throw EOutputFileError(Utf8FromPath(File) + ": " + SystemErrorReason(Error));
 }
 
 bool IsMissing(DWORD Error) {
@@ -42,7 +29,7 @@ bool IsMissing(DWORD Error) {
 TOutputLookup Failed(DWORD Error) {
     TOutputLookup lookup;
     lookup.Kind = TOutputLookup::TKind::Failed;
-    lookup.Reason = SystemMessage(Error);
+    lookup.Reason = SystemErrorReason(Error);
     return lookup;
 }
 

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "preview/win32/GdiOwners.h"
 #include "preview/win32/PreviewPainter.h"
 #include "tests/native/preview/SamplePlan.h"
 #include "tests/windows/preview/MemoryPicture.h"
+#include "win32/GdiOwners.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {

@@ -17,11 +17,11 @@
 
 #include "preview/SheetFiles.h"
 #include "preview/SheetLayout.h"
-#include "preview/win32/GdiOwners.h"
 #include "preview/win32/SheetGdi.h"
 #include "tests/native/preview/SamplePlan.h"
 #include "tests/windows/preview/PngChunks.h"
 #include "tests/windows/preview/WicDecode.h"
+#include "win32/GdiOwners.h"
 #include "win32/UniqueHandle.h"
 
 namespace kandilor {

@@ -14,10 +14,10 @@
 
 #include "app/cli/DrawingReader.h"
 #include "preview/SheetLayout.h"
-#include "preview/win32/GdiOwners.h"
 #include "preview/win32/SheetGdi.h"
 #include "tests/native/app/SheetTexts.h"
 #include "tests/native/app/SheetTextsInputs.h"
+#include "win32/GdiOwners.h"
 
 namespace kandilor {
 namespace {

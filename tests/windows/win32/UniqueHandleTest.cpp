@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/win32/GdiOwners.h"
+#include "win32/GdiOwners.h"
 #include "win32/UniqueHandle.h"
 
 namespace kandilor::test {
