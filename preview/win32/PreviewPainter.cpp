@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "preview/PreviewCanvas.h"
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {

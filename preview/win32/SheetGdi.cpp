@@ -12,7 +12,7 @@
 
 #include "base/WindowFont.h"
 #include "preview/SheetContent.h"
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 #include "preview/win32/PreviewPainter.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"

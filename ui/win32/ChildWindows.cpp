@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 #include "win32/Win32Errors.h"
 
 namespace kandilor {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 #include "ui/win32/ScreenResolution.h"
 #include "ui/win32/WindowText.h"
 #include "win32/Utf16.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "preview/PreviewPlan.h"
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 
 namespace kandilor::test {
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 #include "preview/win32/SheetGdi.h"
 #include "tests/native/preview/SamplePlan.h"
 #include "tests/windows/preview/MemoryPicture.h"

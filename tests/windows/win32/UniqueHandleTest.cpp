@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 #include "win32/GdiOwners.h"
 #include "win32/UniqueHandle.h"
 

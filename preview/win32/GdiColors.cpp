@@ -1,4 +1,4 @@
-#include "preview/win32/GdiOwners.h"
+#include "preview/win32/GdiColors.h"
 
 #include "win32/Win32Errors.h"
 
