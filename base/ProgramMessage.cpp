@@ -30,15 +30,16 @@ std::string TerminalText(std::string_view Text) {
             ++i;
             continue;
         }
-        const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(Text[i + 1]) < 0xA0;
+        const bool c1 =
+            length == 2 && lead == 0xC2 && static_cast<unsigned char>(Text[i + 1]) < 0xA0;
         // Direction marks, embeddings, overrides and isolates reorder what
         // the terminal shows after them: a name could print backwards. Line
         // and paragraph separators break one message into two lines in a
         // log, and characters without width make two names look alike.
         const std::u32string_view unseen = U"\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E"
-                                         U"\u2066\u2067\u2068\u2069"
-                                         U"\u2028\u2029"
-                                         U"\u00AD\u180E\u200B\u2060\uFEFF";
+                                           U"\u2066\u2067\u2068\u2069"
+                                           U"\u2028\u2029"
+                                           U"\u00AD\u180E\u200B\u2060\uFEFF";
         const char32_t code = length >= 2 ? Utf8CodePoint(Text.substr(i, length)) : 0;
         if (length >= 2 && unseen.find(code) != std::u32string_view::npos) {
             static constexpr char kHex[] = "0123456789abcdef";

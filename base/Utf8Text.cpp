@@ -5,9 +5,9 @@ namespace kandilor {
 std::size_t Utf8SequenceLength(std::string_view Text) {
     if (Text.empty())
         return 0;
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
-    const auto continuation = [&](std::size_t i) {
-        return i < Text.size() && (b(i) & 0xC0) == 0x80;
+    const auto b = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
+    const auto continuation = [&](std::size_t I) {
+        return I < Text.size() && (b(I) & 0xC0) == 0x80;
     };
     const unsigned char lead = b(0);
     if (lead < 0x80)
@@ -56,8 +56,10 @@ char32_t Utf8CodePoint(std::string_view Sequence) {
         return 0;
     const auto lead = static_cast<unsigned char>(Sequence[0]);
     const std::size_t length = Sequence.size();
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu
-                                                                                  : lead & 0x07u;
+    char32_t code = length == 1   ? lead
+                    : length == 2 ? lead & 0x1Fu
+                    : length == 3 ? lead & 0x0Fu
+                                  : lead & 0x07u;
     for (std::size_t k = 1; k < length; ++k)
         code = (code << 6) | (static_cast<unsigned char>(Sequence[k]) & 0x3Fu);
     return code;

@@ -10,8 +10,8 @@
 
 #include "app/cli/DrawingReader.h"
 #include "bench/LayoutDrawings.h"
-#include "geometry/LedLetters.h"
 #include "estimate/SupplyPlan.h"
+#include "geometry/LedLetters.h"
 
 namespace kandilor::bench {
 namespace {
@@ -35,8 +35,8 @@ const TCase& TallLetterCase() {
 }
 
 const TCase& DemoSignCase() {
-    static const TCase c{ReadDrawingSelection(KANDILOR_FIXTURES_DIR "/demo-sign.svg").Drawing,
-                         10, 1, 0.72};
+    static const TCase c{ReadDrawingSelection(KANDILOR_FIXTURES_DIR "/demo-sign.svg").Drawing, 10,
+                         1, 0.72};
     return c;
 }
 

@@ -16,8 +16,8 @@
 #include "app/cli/DrawingReader.h"
 #include "corel/CorelSelection.h"
 #include "corel/CubicFlattening.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingModel.h"
+#include "standin/StandinCorel.h"
 
 namespace kandilor::bench {
 namespace {

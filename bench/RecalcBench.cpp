@@ -10,8 +10,8 @@
 #include "app/cli/DrawingReader.h"
 #include "bench/ReferenceRecalculation.h"
 #include "bench/support/PeakMemory.h"
-#include "geometry/LedGeometry.h"
 #include "estimate/Recalculation.h"
+#include "geometry/LedGeometry.h"
 
 namespace kandilor::bench {
 namespace {

@@ -36,7 +36,6 @@ static_assert(sizeof(TCorelCurveElement) == kCurveInfoRecordSize);
 // The records arrive little-endian; a copy is only a decode on such a host.
 static_assert(std::endian::native == std::endian::little);
 
-
 // Appends one contour per usable sub-path of Curve, in sub-path order,
 // mapping every position (x, y) to (x * Scale + OffsetX, y * Scale + OffsetY)
 // before flattening. Curve may be empty, null or a null object: nothing is

@@ -24,8 +24,8 @@ namespace {
 // The length of the magic word Text starts with, today's or the earlier
 // one, or 0. Neither is the start of the other, so at most one matches.
 std::size_t MagicLength(std::string_view Text) {
-    for (const std::string_view magic : {std::string_view(kDrawingModelMagic),
-                                         std::string_view(kDrawingModelEarlierMagic)})
+    for (const std::string_view magic :
+         {std::string_view(kDrawingModelMagic), std::string_view(kDrawingModelEarlierMagic)})
         if (Text.substr(0, magic.size()) == magic)
             return magic.size();
     return 0;
@@ -503,8 +503,8 @@ private:
         // As many shapes as an SVG drawing may hold: each one served costs
         // the reader its calls, and the file's size alone allows millions.
         if (++FShapes > kDrawingModelMaxShapes)
-            Fail(record.Line, "çok fazla şekil (en fazla " +
-                                  std::to_string(kDrawingModelMaxShapes) + ")");
+            Fail(record.Line,
+                 "çok fazla şekil (en fazla " + std::to_string(kDrawingModelMaxShapes) + ")");
         TDrawingShape shape;
         shape.Type = Integer(record, 1);
         shape.Name = Field(record, 2, true).Text;

@@ -12,49 +12,49 @@ namespace {
 
 // Letters are named by their number in the letter table, as it prints it:
 // an identifier, never grouped, so "1002" cannot mix with the list's commas.
-std::string Number(std::size_t index) {
-    return FormatInteger(static_cast<std::int64_t>(index + 1));
+std::string Number(std::size_t Index) {
+    return FormatInteger(static_cast<std::int64_t>(Index + 1));
 }
 
 // "a, b, c" with at most kMaxNamedInNote of them, then how many more.
-std::string List(const std::vector<std::string>& items, std::string_view separator) {
+std::string List(const std::vector<std::string>& Items, std::string_view Separator) {
     std::string text;
-    for (std::size_t i = 0; i < items.size() && i < kMaxNamedInNote; ++i)
-        text += (i == 0 ? "" : ", ") + items[i];
-    if (items.size() > kMaxNamedInNote)
+    for (std::size_t i = 0; i < Items.size() && i < kMaxNamedInNote; ++i)
+        text += (i == 0 ? "" : ", ") + Items[i];
+    if (Items.size() > kMaxNamedInNote)
         text += " … ve " +
-                FormatGroupedInteger(static_cast<std::int64_t>(items.size() - kMaxNamedInNote),
-                                     separator) +
+                FormatGroupedInteger(static_cast<std::int64_t>(Items.size() - kMaxNamedInNote),
+                                     Separator) +
                 " tane daha";
     return text;
 }
 
 // "a; b; c" with at most kMaxNamedInNote of them, then how many more Units.
-std::string SemicolonList(const std::vector<std::string>& items, std::string_view separator,
-                          std::string_view unit) {
+std::string SemicolonList(const std::vector<std::string>& Items, std::string_view Separator,
+                          std::string_view Unit) {
     std::string text;
-    for (std::size_t i = 0; i < items.size() && i < kMaxNamedInNote; ++i)
-        text += (i == 0 ? "" : "; ") + items[i];
-    if (items.size() > kMaxNamedInNote)
+    for (std::size_t i = 0; i < Items.size() && i < kMaxNamedInNote; ++i)
+        text += (i == 0 ? "" : "; ") + Items[i];
+    if (Items.size() > kMaxNamedInNote)
         text += "; … ve " +
-                FormatGroupedInteger(static_cast<std::int64_t>(items.size() - kMaxNamedInNote),
-                                     separator) +
-                " " + std::string(unit) + " daha";
+                FormatGroupedInteger(static_cast<std::int64_t>(Items.size() - kMaxNamedInNote),
+                                     Separator) +
+                " " + std::string(Unit) + " daha";
     return text;
 }
 
 // Item numbers, runs of three or more consecutive ones as "8–17".
-std::vector<std::string> Numbers(const std::vector<std::size_t>& items) {
+std::vector<std::string> Numbers(const std::vector<std::size_t>& Items) {
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < items.size();) {
+    for (std::size_t i = 0; i < Items.size();) {
         std::size_t end = i + 1;
-        while (end < items.size() && items[end] == items[end - 1] + 1)
+        while (end < Items.size() && Items[end] == Items[end - 1] + 1)
             ++end;
         if (end - i >= 3) {
-            texts.push_back(Number(items[i]) + "–" + Number(items[end - 1]));
+            texts.push_back(Number(Items[i]) + "–" + Number(Items[end - 1]));
         } else {
             for (std::size_t k = i; k < end; ++k)
-                texts.push_back(Number(items[k]));
+                texts.push_back(Number(Items[k]));
         }
         i = end;
     }
@@ -63,24 +63,24 @@ std::vector<std::string> Numbers(const std::vector<std::size_t>& items) {
 
 // Pairs sorted by their Key, one group per key: "1 ile 8–17, 19".
 template <class TPair, class TKeyOf, class TValueOf>
-std::vector<std::string> Grouped(const std::vector<TPair>& pairs, TKeyOf keyOf, TValueOf valueOf,
-                                 std::string_view joiner, std::string_view separator) {
+std::vector<std::string> Grouped(const std::vector<TPair>& Pairs, TKeyOf KeyOf, TValueOf ValueOf,
+                                 std::string_view Joiner, std::string_view Separator) {
     std::vector<std::string> groups;
-    for (std::size_t i = 0; i < pairs.size();) {
+    for (std::size_t i = 0; i < Pairs.size();) {
         std::vector<std::size_t> values;
         std::size_t end = i;
-        for (; end < pairs.size() && keyOf(pairs[end]) == keyOf(pairs[i]); ++end)
-            values.push_back(valueOf(pairs[end]));
-        groups.push_back(Number(keyOf(pairs[i])) + std::string(joiner) +
-                         List(Numbers(values), separator));
+        for (; end < Pairs.size() && KeyOf(Pairs[end]) == KeyOf(Pairs[i]); ++end)
+            values.push_back(ValueOf(Pairs[end]));
+        groups.push_back(Number(KeyOf(Pairs[i])) + std::string(Joiner) +
+                         List(Numbers(values), Separator));
         i = end;
     }
     return groups;
 }
 
-std::string Size(const TBoundsMm& box, std::string_view separator) {
-    return FormatFixed(box.Width(), 1, separator) + " × " + FormatFixed(box.Height(), 1, separator) +
-           " mm";
+std::string Size(const TBoundsMm& Box, std::string_view Separator) {
+    return FormatFixed(Box.Width(), 1, Separator) + " × " +
+           FormatFixed(Box.Height(), 1, Separator) + " mm";
 }
 
 // "text #baslik, satır 12".
@@ -111,14 +111,12 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
                 if (std::find(holes.begin(), holes.end(), copy.Copy) == holes.end())
                     holes.push_back(copy.Copy);
             } else {
-                copies.push_back(item + Number(copy.Copy) + " = " + item +
-                                 Number(copy.Original));
+                copies.push_back(item + Number(copy.Copy) + " = " + item + Number(copy.Original));
             }
         }
         if (!copies.empty())
             notes.push_back("Üst üste kopya: " + List(copies, sep) + ". Kopyalar da " +
-                            (paths ? "ölçüldü" : "sayıldı") +
-                            "; fazlasını CorelDRAW’da silin.");
+                            (paths ? "ölçüldü" : "sayıldı") + "; fazlasını CorelDRAW’da silin.");
         std::sort(holes.begin(), holes.end());
         if (!holes.empty())
             notes.push_back("İç boşluğu iki kez çizilmiş harf: " + List(Numbers(holes), sep) +
@@ -127,8 +125,8 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
             notes.push_back(
                 "Üst üste binen harfler: " +
                 SemicolonList(Grouped(
-                                  f.Overlaps, [](const TLetterOverlap& o) { return o.First; },
-                                  [](const TLetterOverlap& o) { return o.Second; }, " ile ", sep),
+                                  f.Overlaps, [](const TLetterOverlap& O) { return O.First; },
+                                  [](const TLetterOverlap& O) { return O.Second; }, " ile ", sep),
                               sep, "harf") +
                 ". Ortak kısım iki kez sayıldı; harfleri CorelDRAW’da Kaynak (Weld) ile "
                 "birleştirin.");
@@ -136,8 +134,8 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
             notes.push_back(
                 "İç içe harfler: " +
                 SemicolonList(Grouped(
-                                  f.Nested, [](const TNestedLetter& n) { return n.Outer; },
-                                  [](const TNestedLetter& n) { return n.Inner; }, " içinde ", sep),
+                                  f.Nested, [](const TNestedLetter& N) { return N.Outer; },
+                                  [](const TNestedLetter& N) { return N.Inner; }, " içinde ", sep),
                               sep, "harf") +
                 ". İkisi de dolduruldu; içteki bir iç boşluksa harfleri CorelDRAW’da Birleştir "
                 "(Combine) ile tek nesne yapın, değilse fazlasını silin.");

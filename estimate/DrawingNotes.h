@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/LetterFindings.h"
 #include "estimate/Recalculation.h"
+#include "geometry/LetterFindings.h"
 
 namespace kandilor {
 

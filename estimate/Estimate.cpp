@@ -43,23 +43,23 @@ constexpr const char* kSplitNote =
     "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü.";
 constexpr const char* kPathSplitNote = "Bir trafoya sığmayan yollar eşit uzunluklara bölündü.";
 
-double LetterLoad(const TEstimate& e, const TLedLetter& letter) {
-    return e.Mode == lmModule ? static_cast<double>(letter.Modules) * e.Consumption
-                              : letter.Meters * e.Consumption;
+double LetterLoad(const TEstimate& E, const TLedLetter& Letter) {
+    return E.Mode == lmModule ? static_cast<double>(Letter.Modules) * E.Consumption
+                              : Letter.Meters * E.Consumption;
 }
 
-std::string Integer(std::size_t value) {
-    return FormatInteger(static_cast<std::int64_t>(value));
+std::string Integer(std::size_t Value) {
+    return FormatInteger(static_cast<std::int64_t>(Value));
 }
 
 // The supplies (numbered from 1) each letter's loads went on.
-std::vector<std::vector<std::size_t>> SuppliesOfLetters(const TEstimate& e) {
-    std::vector<std::vector<std::size_t>> of(e.Letters.size());
-    if (!e.Plan)
+std::vector<std::vector<std::size_t>> SuppliesOfLetters(const TEstimate& E) {
+    std::vector<std::vector<std::size_t>> of(E.Letters.size());
+    if (!E.Plan)
         return of;
-    for (std::size_t s = 0; s < e.Plan->Supplies.size(); ++s)
-        for (std::size_t item : e.Plan->Supplies[s].Items) {
-            std::vector<std::size_t>& list = of[e.Plan->Items[item].Letter];
+    for (std::size_t s = 0; s < E.Plan->Supplies.size(); ++s)
+        for (std::size_t item : E.Plan->Supplies[s].Items) {
+            std::vector<std::size_t>& list = of[E.Plan->Items[item].Letter];
             if (std::find(list.begin(), list.end(), s + 1) == list.end())
                 list.push_back(s + 1);
         }
@@ -68,9 +68,9 @@ std::vector<std::vector<std::size_t>> SuppliesOfLetters(const TEstimate& e) {
     return of;
 }
 
-std::string JoinNumbers(const std::vector<std::size_t>& numbers) {
+std::string JoinNumbers(const std::vector<std::size_t>& Numbers) {
     std::string text;
-    for (std::size_t n : numbers) {
+    for (std::size_t n : Numbers) {
         if (!text.empty())
             text += ", ";
         text += Integer(n);
@@ -79,31 +79,31 @@ std::string JoinNumbers(const std::vector<std::size_t>& numbers) {
 }
 
 // Display width in characters: UTF-8 continuation bytes take no column.
-std::size_t Columns(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+std::size_t Columns(const std::string& Text) {
+    return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char C) {
+        return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
     }));
 }
 
 // Columns separated by two spaces; the first (numbers and the totals'
 // name) and a last column holding a list left aligned, the others (figures)
 // right aligned.
-std::string AlignedTable(const TTextTable& table, bool lastIsList) {
+std::string AlignedTable(const TTextTable& Table, bool LastIsList) {
     std::vector<std::size_t> widths;
-    for (const auto& row : table)
+    for (const auto& row : Table)
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (widths.size() <= c)
                 widths.push_back(0);
             widths[c] = std::max(widths[c], Columns(row[c]));
         }
     std::string text;
-    for (const auto& row : table) {
+    for (const auto& row : Table) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 line += "  ";
             const std::string pad(widths[c] - Columns(row[c]), ' ');
-            const bool left = c == 0 || (lastIsList && c + 1 == widths.size());
+            const bool left = c == 0 || (LastIsList && c + 1 == widths.size());
             line += left ? row[c] + pad : pad + row[c];
         }
         while (!line.empty() && line.back() == ' ')
@@ -113,9 +113,9 @@ std::string AlignedTable(const TTextTable& table, bool lastIsList) {
     return text;
 }
 
-std::string Tabbed(const TTextTable& table) {
+std::string Tabbed(const TTextTable& Table) {
     std::string text;
-    for (const auto& row : table) {
+    for (const auto& row : Table) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 text += '\t';
@@ -129,8 +129,7 @@ std::string Tabbed(const TTextTable& table) {
 } // namespace
 
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
-                        const std::vector<double>& Ratings,
-                        const TImportNotes& Import) {
+                        const std::vector<double>& Ratings, const TImportNotes& Import) {
     TEstimate e;
     e.Mode = Inputs.Mode;
     e.Notes = DrawingNoteTexts(Result, Inputs.Mode, Import, Inputs.DecimalSeparator);

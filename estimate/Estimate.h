@@ -41,8 +41,7 @@ struct TEstimate {
 // returns them. Without a layout there are no letters and no plan. Fonts:
 // what an SVG import measured otherwise than the file asks.
 TEstimate BuildEstimate(const TRecalcInputs& Inputs, const TRecalcResult& Result,
-                        const std::vector<double>& Ratings,
-                        const TImportNotes& Import = {});
+                        const std::vector<double>& Ratings, const TImportNotes& Import = {});
 
 // Rows of cells: the header, one row per letter, the totals row (the
 // window's quantity). Numbers use the decimal separator given.

@@ -125,11 +125,11 @@ TSupplyPlan PlanOfParts(const std::vector<TUnit>& Units, const std::vector<TPlan
     std::vector<std::size_t> partOf(Units.size(), kNone);
     std::vector<std::size_t> partOnBin(Bins.size(), kNone); // of the letter at hand
     std::vector<std::size_t> touched;
-    const auto finishLetter = [&](std::size_t firstPart) {
-        const auto parts = static_cast<std::int32_t>(plan.Items.size() - firstPart);
-        for (std::size_t p = firstPart; p < plan.Items.size(); ++p) {
+    const auto finishLetter = [&](std::size_t FirstPart) {
+        const auto parts = static_cast<std::int32_t>(plan.Items.size() - FirstPart);
+        for (std::size_t p = FirstPart; p < plan.Items.size(); ++p) {
             TPlanItem& item = plan.Items[p];
-            item.Part = static_cast<std::int32_t>(p - firstPart) + 1;
+            item.Part = static_cast<std::int32_t>(p - FirstPart) + 1;
             item.Parts = parts;
             item.Load = Cutter.LoadOf(item.Modules, item.Meters);
         }

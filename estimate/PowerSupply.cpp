@@ -55,8 +55,7 @@ std::optional<TPowerSupply> Size(double Quantity, double Consumption, double Res
         !(static_cast<long double>(supply.SupplyPower) / Voltage <= kLimit))
         return std::nullopt;
     supply.Current = StoreDouble(
-        RaiseToWhole(static_cast<long double>(supply.SupplyPower) / Voltage * 100 * Keep) /
-        100.0L);
+        RaiseToWhole(static_cast<long double>(supply.SupplyPower) / Voltage * 100 * Keep) / 100.0L);
     supply.Rating =
         StoreDouble(RaiseToWhole(static_cast<long double>(supply.SupplyPower) * 10 * Keep) / 10.0L);
     return supply;

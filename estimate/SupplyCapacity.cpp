@@ -7,8 +7,8 @@ namespace kandilor {
 
 namespace {
 
-double FromBits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
+double FromBits(std::uint64_t Bits) {
+    return std::bit_cast<double>(Bits);
 }
 
 // The largest double from 0 up that Admits takes, for a test that takes
@@ -16,28 +16,28 @@ double FromBits(std::uint64_t bits) {
 // even 0. Non-negative doubles run in the order of their bit patterns, so
 // the border is searched among those, stepping out from Guess first: a
 // good guess costs two tests.
-template <typename TAdmits> double LargestAdmitted(const TAdmits& admits, double guess) {
+template <typename TAdmits> double LargestAdmitted(const TAdmits& Admits, double Guess) {
     constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
     std::uint64_t yes = 0;        // taken
     std::uint64_t no = kInfinity; // not taken
-    const bool guessed = guess > 0 && std::bit_cast<std::uint64_t>(guess) < kInfinity;
-    const std::uint64_t at = guessed ? std::bit_cast<std::uint64_t>(guess) : 0;
-    if (guessed && admits(guess)) {
+    const bool guessed = Guess > 0 && std::bit_cast<std::uint64_t>(Guess) < kInfinity;
+    const std::uint64_t at = guessed ? std::bit_cast<std::uint64_t>(Guess) : 0;
+    if (guessed && Admits(Guess)) {
         yes = at;
         for (std::uint64_t step = 1; step < no - at; step *= 2) {
-            if (!admits(FromBits(at + step))) {
+            if (!Admits(FromBits(at + step))) {
                 no = at + step;
                 break;
             }
             yes = at + step;
         }
     } else {
-        if (!admits(0.0))
+        if (!Admits(0.0))
             return -1;
         if (guessed) {
             no = at;
             for (std::uint64_t step = 1; step < at; step *= 2) {
-                if (admits(FromBits(at - step))) {
+                if (Admits(FromBits(at - step))) {
                     yes = at - step;
                     break;
                 }
@@ -47,7 +47,7 @@ template <typename TAdmits> double LargestAdmitted(const TAdmits& admits, double
     }
     while (no - yes > 1) {
         const std::uint64_t middle = yes + (no - yes) / 2;
-        if (admits(FromBits(middle)))
+        if (Admits(FromBits(middle)))
             yes = middle;
         else
             no = middle;
@@ -61,12 +61,12 @@ TCapacity::TCapacity(const std::vector<double>& Ratings, double Reserve)
     : FRatings(Ratings), FReserve(Reserve) {
     const long double keep = static_cast<long double>(Reserve) / 100 + 1;
     for (double rating : FRatings)
-        FMostLoads.push_back(LargestAdmitted(
-            [&](double load) { return Fits(load, rating); }, static_cast<double>(rating / keep)));
+        FMostLoads.push_back(LargestAdmitted([&](double Load) { return Fits(Load, rating); },
+                                             static_cast<double>(rating / keep)));
 }
 
 double TCapacity::RoomLeft(double Load) const {
-    return LargestAdmitted([&](double more) { return FitsLargest(Load + more); },
+    return LargestAdmitted([&](double More) { return FitsLargest(Load + More); },
                            LargestMostLoad() - Load);
 }
 

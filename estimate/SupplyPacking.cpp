@@ -41,23 +41,23 @@ struct TCost {
 };
 
 // The plan's goals: fewer supplies, then a smaller total rating.
-bool Better(const TCost& a, const TCost& b) {
-    if (a.Count != b.Count)
-        return a.Count < b.Count;
-    return a.Total < b.Total - 1e-9 * std::max(1.0, std::fabs(b.Total));
+bool Better(const TCost& A, const TCost& B) {
+    if (A.Count != B.Count)
+        return A.Count < B.Count;
+    return A.Total < B.Total - 1e-9 * std::max(1.0, std::fabs(B.Total));
 }
 
 // Between plans equal by the goals, the one that cuts letters into fewer
 // parts: fewer leads to wire from one letter to several supplies.
-bool Preferred(const TCost& a, const TCost& b) {
-    if (Better(a, b) || Better(b, a))
-        return Better(a, b);
-    return a.Parts < b.Parts;
+bool Preferred(const TCost& A, const TCost& B) {
+    if (Better(A, B) || Better(B, A))
+        return Better(A, B);
+    return A.Parts < B.Parts;
 }
 
-TCost CostOf(const std::vector<TPlanSupply>& bins) {
-    TCost cost{bins.size(), 0};
-    for (const TPlanSupply& bin : bins)
+TCost CostOf(const std::vector<TPlanSupply>& Bins) {
+    TCost cost{Bins.size(), 0};
+    for (const TPlanSupply& bin : Bins)
         cost.Total += bin.Rating;
     return cost;
 }
@@ -78,40 +78,40 @@ struct TExactTables {
 // The best cost for the loads Index names; Tables then hold its blocks.
 // Loads of one group are parts of one letter: among the best plans, the
 // one with the fewest parts is taken.
-TCost SolveExactly(const std::vector<double>& loads, const std::vector<std::size_t>& groups,
-                   const std::vector<std::size_t>& index, const TCapacity& capacity,
-                   TExactTables& tables) {
-    const std::vector<double>& ratings = capacity.Ratings();
-    const std::size_t n = index.size();
+TCost SolveExactly(const std::vector<double>& Loads, const std::vector<std::size_t>& Groups,
+                   const std::vector<std::size_t>& Index, const TCapacity& Capacity,
+                   TExactTables& Tables) {
+    const std::vector<double>& ratings = Capacity.Ratings();
+    const std::size_t n = Index.size();
     const std::size_t count = std::size_t{1} << n;
     // The groups of the loads numbered from 0 here: at most n of them.
     std::vector<std::size_t> groupBit(n);
     for (std::size_t b = 0; b < n; ++b) {
         groupBit[b] = b;
         for (std::size_t c = 0; c < b; ++c)
-            if (groups[index[c]] == groups[index[b]]) {
+            if (Groups[Index[c]] == Groups[Index[b]]) {
                 groupBit[b] = groupBit[c];
                 break;
             }
     }
-    std::vector<double>& sum = tables.Sum;
-    std::vector<int>& cheapest = tables.Cheapest;
-    std::vector<std::uint32_t>& groupsOf = tables.Groups;
+    std::vector<double>& sum = Tables.Sum;
+    std::vector<int>& cheapest = Tables.Cheapest;
+    std::vector<std::uint32_t>& groupsOf = Tables.Groups;
     sum.assign(count, 0);
     cheapest.assign(count, -1);
     groupsOf.assign(count, 0);
     for (std::size_t s = 1; s < count; ++s) {
         const std::size_t low = s & (~s + 1);
         const auto bit = static_cast<std::size_t>(std::countr_zero(low));
-        sum[s] = sum[s ^ low] + loads[index[bit]];
+        sum[s] = sum[s ^ low] + Loads[Index[bit]];
         groupsOf[s] = groupsOf[s ^ low] | (std::uint32_t{1} << groupBit[bit]);
         // A set can only fit when the set without its lowest load does.
         if (s == low || cheapest[s ^ low] >= 0)
-            cheapest[s] = capacity.Cheapest(sum[s]);
+            cheapest[s] = Capacity.Cheapest(sum[s]);
     }
 
-    std::vector<TCost>& best = tables.Best;
-    std::vector<std::size_t>& block = tables.Block;
+    std::vector<TCost>& best = Tables.Best;
+    std::vector<std::size_t>& block = Tables.Block;
     best.assign(count, TCost{kNone, 0});
     block.assign(count, 0);
     best[0] = TCost{0, 0};
@@ -123,11 +123,10 @@ TCost SolveExactly(const std::vector<double>& loads, const std::vector<std::size
             const std::size_t part = t | low;
             const int r = cheapest[part];
             if (r >= 0 && best[s ^ part].Count != kNone) {
-                const TCost candidate{
-                    best[s ^ part].Count + 1,
-                    best[s ^ part].Total + ratings[static_cast<std::size_t>(r)],
-                    best[s ^ part].Parts +
-                        static_cast<std::size_t>(std::popcount(groupsOf[part]))};
+                const TCost candidate{best[s ^ part].Count + 1,
+                                      best[s ^ part].Total + ratings[static_cast<std::size_t>(r)],
+                                      best[s ^ part].Parts +
+                                          static_cast<std::size_t>(std::popcount(groupsOf[part]))};
                 if (best[s].Count == kNone || Preferred(candidate, best[s])) {
                     best[s] = candidate;
                     block[s] = part;
@@ -142,19 +141,19 @@ TCost SolveExactly(const std::vector<double>& loads, const std::vector<std::size
 
 // The supplies of the plan SolveExactly found, each carrying the sum the
 // rule was asked about.
-std::vector<TPlanSupply> ExactBins(const std::vector<std::size_t>& index, const TCapacity& capacity,
-                                   const TExactTables& tables) {
-    const std::size_t n = index.size();
+std::vector<TPlanSupply> ExactBins(const std::vector<std::size_t>& Index, const TCapacity& Capacity,
+                                   const TExactTables& Tables) {
+    const std::size_t n = Index.size();
     const std::size_t count = std::size_t{1} << n;
     std::vector<TPlanSupply> bins;
     for (std::size_t s = count - 1; s != 0;) {
-        const std::size_t part = tables.Block[s];
+        const std::size_t part = Tables.Block[s];
         TPlanSupply bin;
-        bin.Rating = capacity.Ratings()[static_cast<std::size_t>(tables.Cheapest[part])];
-        bin.Load = tables.Sum[part];
+        bin.Rating = Capacity.Ratings()[static_cast<std::size_t>(Tables.Cheapest[part])];
+        bin.Load = Tables.Sum[part];
         for (std::size_t b = 0; b < n; ++b)
             if (part & (std::size_t{1} << b))
-                bin.Items.push_back(index[b]);
+                bin.Items.push_back(Index[b]);
         bins.push_back(std::move(bin));
         s ^= part;
     }
@@ -166,22 +165,22 @@ std::vector<TPlanSupply> ExactBins(const std::vector<std::size_t>& index, const 
 // are opened.
 class TRoomTree {
 public:
-    void Set(std::size_t bin, double room) {
-        while (bin >= FLeaves)
+    void Set(std::size_t Bin, double Room) {
+        while (Bin >= FLeaves)
             Grow();
-        std::size_t node = bin + FLeaves;
-        FRoom[node] = room;
+        std::size_t node = Bin + FLeaves;
+        FRoom[node] = Room;
         for (node /= 2; node >= 1; node /= 2)
             FRoom[node] = std::max(FRoom[2 * node], FRoom[2 * node + 1]);
     }
 
     // The first supply whose room is at least Need, or kNone.
-    std::size_t FirstWithRoom(double need) const {
-        if (!(FRoom[1] >= need))
+    std::size_t FirstWithRoom(double Need) const {
+        if (!(FRoom[1] >= Need))
             return kNone;
         std::size_t node = 1;
         while (node < FLeaves)
-            node = FRoom[2 * node] >= need ? 2 * node : 2 * node + 1;
+            node = FRoom[2 * node] >= Need ? 2 * node : 2 * node + 1;
         return node - FLeaves;
     }
 
@@ -201,71 +200,71 @@ private:
 };
 
 // Each supply on the smallest rating that still carries its load.
-void ShrinkRatings(std::vector<TPlanSupply>& bins, const TCapacity& capacity) {
-    for (TPlanSupply& bin : bins) {
-        const int r = capacity.Cheapest(bin.Load);
+void ShrinkRatings(std::vector<TPlanSupply>& Bins, const TCapacity& Capacity) {
+    for (TPlanSupply& bin : Bins) {
+        const int r = Capacity.Cheapest(bin.Load);
         if (r >= 0)
-            bin.Rating = capacity.Ratings()[static_cast<std::size_t>(r)];
+            bin.Rating = Capacity.Ratings()[static_cast<std::size_t>(r)];
     }
 }
 
 // First-fit decreasing on the largest supply. The tree holds each supply's
 // room left by the rule, so the supply it finds is the first the rule takes
 // the load on.
-std::vector<TPlanSupply> PackFirstFitDecreasing(const std::vector<double>& loads,
-                                                const TCapacity& capacity) {
+std::vector<TPlanSupply> PackFirstFitDecreasing(const std::vector<double>& Loads,
+                                                const TCapacity& Capacity) {
     // Heaviest first, equal loads in their order.
     std::vector<std::pair<double, std::size_t>> order;
-    order.reserve(loads.size());
-    for (std::size_t i = 0; i < loads.size(); ++i)
-        order.emplace_back(-loads[i], i);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first || (a.first == b.first && a.second < b.second);
+    order.reserve(Loads.size());
+    for (std::size_t i = 0; i < Loads.size(); ++i)
+        order.emplace_back(-Loads[i], i);
+    std::sort(order.begin(), order.end(), [](const auto& A, const auto& B) {
+        return A.first < B.first || (A.first == B.first && A.second < B.second);
     });
 
     std::vector<TPlanSupply> bins;
     TRoomTree tree;
     for (const auto& heaviest : order) {
         const std::size_t item = heaviest.second;
-        std::size_t bin = tree.FirstWithRoom(loads[item]);
+        std::size_t bin = tree.FirstWithRoom(Loads[item]);
         if (bin == kNone) {
             if (bins.size() > kMaxPlanSupplies)
                 return bins; // the caller reports too many supplies
             bin = bins.size();
-            bins.push_back(TPlanSupply{capacity.Largest(), 0, {}});
+            bins.push_back(TPlanSupply{Capacity.Largest(), 0, {}});
         }
         bins[bin].Items.push_back(item);
-        bins[bin].Load += loads[item];
-        tree.Set(bin, capacity.RoomLeft(bins[bin].Load));
+        bins[bin].Load += Loads[item];
+        tree.Set(bin, Capacity.RoomLeft(bins[bin].Load));
     }
     return bins;
 }
 
 // Tries to empty the lightest supplies into the others, each taking what
 // still fits the largest rating.
-void EmptyLightSupplies(std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
-                        const TCapacity& capacity, TWorkBudget& budget) {
+void EmptyLightSupplies(std::vector<TPlanSupply>& Bins, const std::vector<double>& Loads,
+                        const TCapacity& Capacity, TWorkBudget& Budget) {
     std::vector<double> trial;
     std::vector<std::size_t> target;
-    for (std::size_t attempt = 0; attempt < kMaxBinEmptyingTries && bins.size() > 1; ++attempt) {
-        if (!budget.Spend(bins.size()))
+    for (std::size_t attempt = 0; attempt < kMaxBinEmptyingTries && Bins.size() > 1; ++attempt) {
+        if (!Budget.Spend(Bins.size()))
             return;
         std::size_t lightest = 0;
-        for (std::size_t b = 1; b < bins.size(); ++b)
-            if (bins[b].Load < bins[lightest].Load)
+        for (std::size_t b = 1; b < Bins.size(); ++b)
+            if (Bins[b].Load < Bins[lightest].Load)
                 lightest = b;
         // The loads each supply would carry, summed as they will be kept.
         trial.clear();
-        for (const TPlanSupply& bin : bins)
+        for (const TPlanSupply& bin : Bins)
             trial.push_back(bin.Load);
-        const std::vector<std::size_t>& moving = bins[lightest].Items;
+        const std::vector<std::size_t>& moving = Bins[lightest].Items;
         target.assign(moving.size(), kNone);
         for (std::size_t k = 0; k < moving.size(); ++k) {
-            const double load = loads[moving[k]];
-            for (std::size_t b = 0; b < bins.size() && target[k] == kNone; ++b) {
-                if (!budget.Spend(1))
+            const double load = Loads[moving[k]];
+            for (std::size_t b = 0; b < Bins.size() && target[k] == kNone; ++b) {
+                if (!Budget.Spend(1))
                     return;
-                if (b != lightest && capacity.FitsLargest(trial[b] + load)) {
+                if (b != lightest && Capacity.FitsLargest(trial[b] + load)) {
                     trial[b] += load;
                     target[k] = b;
                 }
@@ -274,10 +273,10 @@ void EmptyLightSupplies(std::vector<TPlanSupply>& bins, const std::vector<double
                 return;
         }
         for (std::size_t k = 0; k < moving.size(); ++k)
-            bins[target[k]].Items.push_back(moving[k]);
-        for (std::size_t b = 0; b < bins.size(); ++b)
-            bins[b].Load = trial[b];
-        bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(lightest));
+            Bins[target[k]].Items.push_back(moving[k]);
+        for (std::size_t b = 0; b < Bins.size(); ++b)
+            Bins[b].Load = trial[b];
+        Bins.erase(Bins.begin() + static_cast<std::ptrdiff_t>(lightest));
     }
 }
 
@@ -286,12 +285,12 @@ void EmptyLightSupplies(std::vector<TPlanSupply>& bins, const std::vector<double
 // sorted by room.
 class TPairBound {
 public:
-    explicit TPairBound(const TCapacity& capacity) {
-        const std::size_t m = capacity.Ratings().size();
+    explicit TPairBound(const TCapacity& Capacity) {
+        const std::size_t m = Capacity.Ratings().size();
         for (std::size_t r = 0; r < m; ++r)
             for (std::size_t q = r; q < m; ++q)
-                FPairs.push_back({PairRoom(capacity, r, q),
-                                  capacity.Ratings()[r] + capacity.Ratings()[q]});
+                FPairs.push_back(
+                    {PairRoom(Capacity, r, q), Capacity.Ratings()[r] + Capacity.Ratings()[q]});
         std::sort(FPairs.begin(), FPairs.end());
         // From the largest room down: the least rating among the rooms at
         // least this large.
@@ -301,16 +300,16 @@ public:
 
     // What two supplies of ratings r and q carry together, summed in any
     // order.
-    static double PairRoom(const TCapacity& capacity, std::size_t r, std::size_t q) {
+    static double PairRoom(const TCapacity& Capacity, std::size_t R, std::size_t Q) {
         return static_cast<double>(
-            (static_cast<long double>(capacity.MostLoad(r)) + capacity.MostLoad(q)) *
+            (static_cast<long double>(Capacity.MostLoad(R)) + Capacity.MostLoad(Q)) *
             (1 + kBoundSlack));
     }
 
-    double Least(double load) const {
+    double Least(double Load) const {
         const auto at = std::lower_bound(
-            FPairs.begin(), FPairs.end(), load,
-            [](const std::pair<double, double>& pair, double value) { return pair.first < value; });
+            FPairs.begin(), FPairs.end(), Load,
+            [](const std::pair<double, double>& Pair, double Value) { return Pair.first < Value; });
         return at == FPairs.end() ? std::numeric_limits<double>::infinity() : at->second;
     }
 
@@ -322,31 +321,31 @@ private:
 // ratings if first-fit decreasing finds a way: each pair of ratings
 // cheaper than Total, with room for Load, tried from the cheapest. Empty
 // when none was found.
-std::optional<std::array<TPlanSupply, 2>> CheaperTwo(std::vector<std::size_t> items,
-                                                     const std::vector<double>& loads,
-                                                     const TCapacity& capacity, double load,
-                                                     double total, TWorkBudget& budget) {
-    const std::vector<double>& ratings = capacity.Ratings();
-    if (!budget.Spend(items.size() * (1 + static_cast<std::size_t>(std::bit_width(items.size())))))
+std::optional<std::array<TPlanSupply, 2>> CheaperTwo(std::vector<std::size_t> Items,
+                                                     const std::vector<double>& Loads,
+                                                     const TCapacity& Capacity, double Load,
+                                                     double Total, TWorkBudget& Budget) {
+    const std::vector<double>& ratings = Capacity.Ratings();
+    if (!Budget.Spend(Items.size() * (1 + static_cast<std::size_t>(std::bit_width(Items.size())))))
         return std::nullopt;
-    std::stable_sort(items.begin(), items.end(),
-                     [&](std::size_t a, std::size_t b) { return loads[a] > loads[b]; });
+    std::stable_sort(Items.begin(), Items.end(),
+                     [&](std::size_t A, std::size_t B) { return Loads[A] > Loads[B]; });
     std::vector<std::pair<double, std::pair<std::size_t, std::size_t>>> pairs;
     for (std::size_t r = 0; r < ratings.size(); ++r)
         for (std::size_t q = r; q < ratings.size(); ++q)
-            if (ratings[r] + ratings[q] < total && TPairBound::PairRoom(capacity, r, q) >= load)
+            if (ratings[r] + ratings[q] < Total && TPairBound::PairRoom(Capacity, r, q) >= Load)
                 pairs.push_back({ratings[r] + ratings[q], {q, r}});
     std::sort(pairs.begin(), pairs.end());
     for (const auto& [sum, pair] : pairs) {
-        if (!budget.Spend(2 * items.size()))
+        if (!Budget.Spend(2 * Items.size()))
             return std::nullopt;
         std::array<TPlanSupply, 2> two{TPlanSupply{ratings[pair.first], 0, {}},
                                        TPlanSupply{ratings[pair.second], 0, {}}};
         bool placed = true;
-        for (std::size_t item : items) {
+        for (std::size_t item : Items) {
             TPlanSupply* into = nullptr;
             for (TPlanSupply& bin : two)
-                if (capacity.Fits(bin.Load + loads[item], bin.Rating)) {
+                if (Capacity.Fits(bin.Load + Loads[item], bin.Rating)) {
                     into = &bin;
                     break;
                 }
@@ -355,7 +354,7 @@ std::optional<std::array<TPlanSupply, 2>> CheaperTwo(std::vector<std::size_t> it
                 break;
             }
             into->Items.push_back(item);
-            into->Load += loads[item];
+            into->Load += Loads[item];
         }
         if (placed && !two[0].Items.empty() && !two[1].Items.empty())
             return two;
@@ -365,11 +364,11 @@ std::optional<std::array<TPlanSupply, 2>> CheaperTwo(std::vector<std::size_t> it
 
 // Two supplies at a time repacked exactly, while that makes the plan
 // better: fewer supplies or a smaller total rating.
-void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
-                 const std::vector<std::size_t>& groups, const TCapacity& capacity,
-                 TWorkBudget& budget) {
+void RepackPairs(std::vector<TPlanSupply>& Bins, const std::vector<double>& Loads,
+                 const std::vector<std::size_t>& Groups, const TCapacity& Capacity,
+                 TWorkBudget& Budget) {
     constexpr int kMaxSweeps = 2;
-    const TPairBound pairBound(capacity);
+    const TPairBound pairBound(Capacity);
     TExactTables tables;
     std::vector<std::size_t> both;
     std::size_t repacks = 0;
@@ -377,23 +376,23 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
     bool improved = true;
     for (int sweep = 0; sweep < kMaxSweeps && improved; ++sweep) {
         improved = false;
-        for (std::size_t a = 0; a < bins.size(); ++a) {
-            for (std::size_t b = a + 1; b < bins.size(); ++b) {
-                if (++visits > kMaxPairVisits || repacks >= kMaxPairRepacks || !budget.Spend(1))
+        for (std::size_t a = 0; a < Bins.size(); ++a) {
+            for (std::size_t b = a + 1; b < Bins.size(); ++b) {
+                if (++visits > kMaxPairVisits || repacks >= kMaxPairRepacks || !Budget.Spend(1))
                     return;
-                const std::size_t items = bins[a].Items.size() + bins[b].Items.size();
-                const double load = bins[a].Load + bins[b].Load;
-                const TCost before{2, bins[a].Rating + bins[b].Rating};
+                const std::size_t items = Bins[a].Items.size() + Bins[b].Items.size();
+                const double load = Bins[a].Load + Bins[b].Load;
+                const TCost before{2, Bins[a].Rating + Bins[b].Rating};
                 // Together on one supply: the best a pair can do.
-                if (capacity.FitsLargest(load)) {
-                    if (!budget.Spend(bins[b].Items.size()))
+                if (Capacity.FitsLargest(load)) {
+                    if (!Budget.Spend(Bins[b].Items.size()))
                         return;
-                    const int r = capacity.Cheapest(load);
-                    bins[a].Items.insert(bins[a].Items.end(), bins[b].Items.begin(),
-                                         bins[b].Items.end());
-                    bins[a].Load = load;
-                    bins[a].Rating = capacity.Ratings()[static_cast<std::size_t>(r)];
-                    bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(b));
+                    const int r = Capacity.Cheapest(load);
+                    Bins[a].Items.insert(Bins[a].Items.end(), Bins[b].Items.begin(),
+                                         Bins[b].Items.end());
+                    Bins[a].Load = load;
+                    Bins[a].Rating = Capacity.Ratings()[static_cast<std::size_t>(r)];
+                    Bins.erase(Bins.begin() + static_cast<std::ptrdiff_t>(b));
                     --b;
                     improved = true;
                     continue;
@@ -404,27 +403,27 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
                 if (items <= 2 || !(pairBound.Least(load) < before.Total))
                     continue;
                 ++repacks;
-                if (!budget.Spend(items))
+                if (!Budget.Spend(items))
                     return;
-                both.assign(bins[a].Items.begin(), bins[a].Items.end());
-                both.insert(both.end(), bins[b].Items.begin(), bins[b].Items.end());
+                both.assign(Bins[a].Items.begin(), Bins[a].Items.end());
+                both.insert(both.end(), Bins[b].Items.begin(), Bins[b].Items.end());
                 if (items > kPairRepackItems) {
-                    if (auto two = CheaperTwo(both, loads, capacity, load, before.Total, budget)) {
-                        bins[a] = std::move((*two)[0]);
-                        bins[b] = std::move((*two)[1]);
+                    if (auto two = CheaperTwo(both, Loads, Capacity, load, before.Total, Budget)) {
+                        Bins[a] = std::move((*two)[0]);
+                        Bins[b] = std::move((*two)[1]);
                         improved = true;
                     }
                     continue;
                 }
-                if (!Better(SolveExactly(loads, groups, both, capacity, tables), before))
+                if (!Better(SolveExactly(Loads, Groups, both, Capacity, tables), before))
                     continue;
-                std::vector<TPlanSupply> repacked = ExactBins(both, capacity, tables);
+                std::vector<TPlanSupply> repacked = ExactBins(both, Capacity, tables);
                 improved = true;
-                bins[a] = std::move(repacked[0]);
+                Bins[a] = std::move(repacked[0]);
                 if (repacked.size() == 2) {
-                    bins[b] = std::move(repacked[1]);
+                    Bins[b] = std::move(repacked[1]);
                 } else {
-                    bins.erase(bins.begin() + static_cast<std::ptrdiff_t>(b));
+                    Bins.erase(Bins.begin() + static_cast<std::ptrdiff_t>(b));
                     --b;
                 }
             }
@@ -434,8 +433,8 @@ void RepackPairs(std::vector<TPlanSupply>& bins, const std::vector<double>& load
 
 // No plan carries the loads on fewer supplies: none carries more than the
 // largest rating's most load.
-std::size_t FewestSupplies(long double total, const TCapacity& capacity) {
-    const long double fewest = std::ceil(total * (1 - kBoundSlack) / capacity.LargestMostLoad());
+std::size_t FewestSupplies(long double Total, const TCapacity& Capacity) {
+    const long double fewest = std::ceil(Total * (1 - kBoundSlack) / Capacity.LargestMostLoad());
     return fewest > 1 ? static_cast<std::size_t>(fewest) : 1;
 }
 
@@ -446,11 +445,11 @@ std::size_t FewestSupplies(long double total, const TCapacity& capacity) {
 // difference in load carried, and no more load may be given up than Count
 // supplies of the largest leave spare. Weighed exactly within a step
 // budget; past it, the most any mix could save at the best saving per watt.
-double LeastTotalRating(std::size_t count, long double total, const TCapacity& capacity) {
-    const std::vector<double>& ratings = capacity.Ratings();
-    const auto supplies = static_cast<long double>(count);
+double LeastTotalRating(std::size_t Count, long double Total, const TCapacity& Capacity) {
+    const std::vector<double>& ratings = Capacity.Ratings();
+    const auto supplies = static_cast<long double>(Count);
     const long double full = supplies * ratings.back();
-    const long double spare = supplies * capacity.LargestMostLoad() - total * (1 - kBoundSlack);
+    const long double spare = supplies * Capacity.LargestMostLoad() - Total * (1 - kBoundSlack);
     if (ratings.size() == 1 || !(spare > 0))
         return static_cast<double>(full);
 
@@ -460,9 +459,9 @@ double LeastTotalRating(std::size_t count, long double total, const TCapacity& c
     };
     std::vector<TSaving> savings; // the smallest rating, the largest saving, first
     for (std::size_t r = 0; r + 1 < ratings.size(); ++r)
-        savings.push_back({static_cast<long double>(ratings.back()) - ratings[r],
-                           static_cast<long double>(capacity.LargestMostLoad()) -
-                               capacity.MostLoad(r)});
+        savings.push_back(
+            {static_cast<long double>(ratings.back()) - ratings[r],
+             static_cast<long double>(Capacity.LargestMostLoad()) - Capacity.MostLoad(r)});
     // The best saving per watt given up among savings[j..]; two ratings
     // whose most loads are the same give up nothing.
     std::vector<long double> rate(savings.size() + 1, 0);
@@ -471,30 +470,30 @@ double LeastTotalRating(std::size_t count, long double total, const TCapacity& c
                                             ? savings[j].Rating / savings[j].Load
                                             : std::numeric_limits<long double>::infinity());
     // The most savings[j..] can save on Left supplies giving up Room.
-    const auto most = [&](std::size_t j, long double left, long double room) {
-        const long double bySupplies = left * savings[j].Rating;
-        return std::isfinite(rate[j]) ? std::min(bySupplies, room * rate[j]) : bySupplies;
+    const auto most = [&](std::size_t J, long double Left, long double Room) {
+        const long double bySupplies = Left * savings[J].Rating;
+        return std::isfinite(rate[J]) ? std::min(bySupplies, Room * rate[J]) : bySupplies;
     };
 
     long double best = 0;
     TWorkBudget budget(kMaxBoundSteps);
-    const auto search = [&](const auto& self, std::size_t j, std::size_t left, long double room,
-                            long double saved) -> void {
+    const auto search = [&](const auto& Self, std::size_t J, std::size_t Left, long double Room,
+                            long double Saved) -> void {
         if (!budget.Spend(1))
             return;
-        best = std::max(best, saved);
-        if (j == savings.size() || left == 0 ||
-            !(saved + most(j, static_cast<long double>(left), room) > best))
+        best = std::max(best, Saved);
+        if (J == savings.size() || Left == 0 ||
+            !(Saved + most(J, static_cast<long double>(Left), Room) > best))
             return;
-        std::size_t take = left;
-        if (savings[j].Load > 0)
+        std::size_t take = Left;
+        if (savings[J].Load > 0)
             take = static_cast<std::size_t>(
-                std::min(static_cast<long double>(left), std::floor(room / savings[j].Load)));
+                std::min(static_cast<long double>(Left), std::floor(Room / savings[J].Load)));
         for (std::size_t k = take + 1; k-- > 0 && !budget.Exhausted();)
-            self(self, j + 1, left - k, room - static_cast<long double>(k) * savings[j].Load,
-                 saved + static_cast<long double>(k) * savings[j].Rating);
+            Self(Self, J + 1, Left - k, Room - static_cast<long double>(k) * savings[J].Load,
+                 Saved + static_cast<long double>(k) * savings[J].Rating);
     };
-    search(search, 0, count, spare, 0.0L);
+    search(search, 0, Count, spare, 0.0L);
     if (budget.Exhausted())
         best = most(0, supplies, spare);
     return static_cast<double>(full - best);
@@ -503,15 +502,15 @@ double LeastTotalRating(std::size_t count, long double total, const TCapacity& c
 // A heuristic plan is still the best one when it meets both lower bounds:
 // no fewer supplies than the load fills at the largest rating, and no
 // smaller total than that many supplies can have.
-bool ProvedBest(const std::vector<TPlanSupply>& bins, const std::vector<double>& loads,
-                const TCapacity& capacity) {
+bool ProvedBest(const std::vector<TPlanSupply>& Bins, const std::vector<double>& Loads,
+                const TCapacity& Capacity) {
     long double total = 0;
-    for (double load : loads)
+    for (double load : Loads)
         total += load;
-    if (bins.size() != FewestSupplies(total, capacity))
+    if (Bins.size() != FewestSupplies(total, Capacity))
         return false;
-    const double least = LeastTotalRating(bins.size(), total, capacity);
-    return !Better(TCost{bins.size(), least}, CostOf(bins));
+    const double least = LeastTotalRating(Bins.size(), total, Capacity);
+    return !Better(TCost{Bins.size(), least}, CostOf(Bins));
 }
 
 } // namespace
@@ -519,10 +518,10 @@ bool ProvedBest(const std::vector<TPlanSupply>& bins, const std::vector<double>&
 void OrderSupplies(std::vector<TPlanSupply>& Bins) {
     for (TPlanSupply& bin : Bins)
         std::sort(bin.Items.begin(), bin.Items.end());
-    std::sort(Bins.begin(), Bins.end(), [](const TPlanSupply& a, const TPlanSupply& b) {
-        if (a.Rating != b.Rating)
-            return a.Rating > b.Rating;
-        return a.Items.front() < b.Items.front();
+    std::sort(Bins.begin(), Bins.end(), [](const TPlanSupply& A, const TPlanSupply& B) {
+        if (A.Rating != B.Rating)
+            return A.Rating > B.Rating;
+        return A.Items.front() < B.Items.front();
     });
 }
 

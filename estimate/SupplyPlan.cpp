@@ -24,7 +24,7 @@ constexpr long double kFitTolerance = 1e-12L;
 
 bool LettersCut(const TSupplyPlan& Plan) {
     return std::any_of(Plan.Items.begin(), Plan.Items.end(),
-                       [](const TPlanItem& item) { return item.Parts > 1; });
+                       [](const TPlanItem& Item) { return Item.Parts > 1; });
 }
 
 bool LoadFits(double Load, double Rating, double Reserve) {
@@ -65,7 +65,7 @@ TSupplyPlanResult PlanSupplies(const TLedLayout& Layout, const std::vector<TLedL
     // A module heavier than the largest supply cannot go anywhere.
     if (Mode == lmModule && !cutter.Fits(cutter.LoadOf(1, 0)) &&
         std::any_of(Letters.begin(), Letters.end(),
-                    [](const TLedLetter& letter) { return letter.Modules > 0; })) {
+                    [](const TLedLetter& Letter) { return Letter.Modules > 0; })) {
         result.Message = kPlanPieceTooLargeMessage;
         return result;
     }

@@ -10,11 +10,11 @@
 
 #include "automation/AutomationErrors.h"
 #include "corel/CorelSelection.h"
+#include "drawing/DrawingModelFile.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/StandinRoundTrip.h"
 #include "standin/StandinCorel.h"
-#include "drawing/DrawingModelFile.h"
 
 namespace kandilor::fuzz {
 

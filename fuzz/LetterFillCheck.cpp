@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/SupplyPlan.h"
 #include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzInput.h"
 #include "geometry/LedGeometry.h"
@@ -19,7 +20,6 @@
 #include "tests/native/support/FillComparison.h"
 #include "tests/native/support/LetterChecks.h"
 #include "tests/native/support/ReferenceLetterFill.h"
-#include "estimate/SupplyPlan.h"
 
 namespace kandilor::fuzz {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "fuzz/FuzzChecks.h"
-#include "fuzz/FuzzInput.h"
 #include "estimate/NumberFormat.h"
 #include "estimate/NumberRead.h"
+#include "fuzz/FuzzChecks.h"
+#include "fuzz/FuzzInput.h"
 
 namespace kandilor::fuzz {
 

@@ -134,8 +134,8 @@ std::string CheckSvgLoader(std::span<const std::uint8_t> Input) {
         counted += skipped.Counted ? 1 : 0;
     if (check.Unread + check.Bitmaps != counted)
         return std::to_string(counted) + " skipped parts counted but " +
-               std::to_string(check.Unread) + " placeholders and " +
-               std::to_string(check.Bitmaps) + " bitmaps in the selection";
+               std::to_string(check.Unread) + " placeholders and " + std::to_string(check.Bitmaps) +
+               " bitmaps in the selection";
     if (check.Segments > kMaxSvgSegments)
         return std::to_string(check.Segments) + " segments, more than the limit";
 

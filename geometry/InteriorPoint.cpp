@@ -46,7 +46,7 @@ void Crossings(const TContour& Contour, double Along, bool Vertical, std::vector
 std::vector<double> RunsOf(const TContour& Contour, double Along, bool Vertical) {
     std::vector<double> at;
     Crossings(Contour, Along, Vertical, at);
-    std::erase_if(at, [](double v) { return !std::isfinite(v); });
+    std::erase_if(at, [](double V) { return !std::isfinite(V); });
     std::sort(at.begin(), at.end());
     if (at.size() % 2 != 0)
         at.pop_back();

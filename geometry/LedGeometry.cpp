@@ -48,21 +48,21 @@ TBoundsMm DrawingBounds(const TDrawing& Drawing) {
 
 namespace {
 
-TLedLayout Build(const TDrawing& drawing, TLedMode mode, double modulePitch, double rowPitch,
-                 std::vector<TLedLetter>* letters) {
+TLedLayout Build(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch,
+                 std::vector<TLedLetter>* Letters) {
     TLedLayout layout;
-    if (mode == lmPath) {
-        for (std::size_t s = 0; s < drawing.size(); ++s) {
-            for (std::size_t c = 0; c < drawing[s].size(); ++c) {
-                const TContour& contour = drawing[s][c];
+    if (Mode == lmPath) {
+        for (std::size_t s = 0; s < Drawing.size(); ++s) {
+            for (std::size_t c = 0; c < Drawing[s].size(); ++c) {
+                const TContour& contour = Drawing[s][c];
                 layout.Meters = contour.LengthMm / 1000 + layout.Meters;
-                if (letters) {
+                if (Letters) {
                     TLedLetter item;
                     item.Shape = s;
                     item.Contour = c;
                     item.Bounds = contour.Bounds;
                     item.Meters = contour.LengthMm / 1000;
-                    letters->push_back(item);
+                    Letters->push_back(item);
                 }
             }
         }
@@ -70,12 +70,12 @@ TLedLayout Build(const TDrawing& drawing, TLedMode mode, double modulePitch, dou
     }
     // "Not greater than zero" rather than "at most zero", so that a NaN
     // spacing is refused here instead of reaching the row and module counts.
-    if (!(rowPitch > 0) || (mode == lmModule && !(modulePitch > 0)))
+    if (!(RowPitch > 0) || (Mode == lmModule && !(ModulePitch > 0)))
         throw EArgumentException(kPitchesNotPositiveMessage);
 
     std::vector<TLedRun> runs;
-    for (std::size_t s = 0; s < drawing.size(); ++s)
-        FillShape(drawing[s], s, mode, modulePitch, rowPitch, runs, layout, letters);
+    for (std::size_t s = 0; s < Drawing.size(); ++s)
+        FillShape(Drawing[s], s, Mode, ModulePitch, RowPitch, runs, layout, Letters);
     layout.Runs = std::move(runs);
     return layout;
 }

@@ -94,8 +94,7 @@ TBoundsMm DrawingBounds(const TDrawing& Drawing);
 // closed letters (lmModule, lmStrip). Raises EArgumentException for a spacing
 // the mode uses that is not positive, ERangeError when a limit is passed;
 // either way no layout is returned.
-TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch,
-                       double RowPitch);
+TLedLayout BuildLayout(const TDrawing& Drawing, TLedMode Mode, double ModulePitch, double RowPitch);
 
 inline constexpr const char* kPitchesNotPositiveMessage =
     "Yerleşim aralıkları sıfırdan büyük olmalı.";

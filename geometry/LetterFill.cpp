@@ -24,18 +24,18 @@ namespace {
 // not negative and well inside the 32-bit range: the limit tests are written
 // so that a quotient that is not a number (an infinite letter or run at an
 // infinite pitch) fails them, as an infinite one does.
-std::int32_t CountFor(double quotient) {
-    const double up = std::ceil(quotient - 0.000000001);
+std::int32_t CountFor(double Quotient) {
+    const double up = std::ceil(Quotient - 0.000000001);
     return up < 1 ? 1 : static_cast<std::int32_t>(up);
 }
 
 // The number of parent steps from a contour up to one without parent. Parent
 // links cannot form a cycle for finite boxes; the walk is still bounded so
 // that degenerate infinite boxes cannot loop.
-std::size_t Depth(const std::vector<std::int32_t>& parents, std::size_t i) {
+std::size_t Depth(const std::vector<std::int32_t>& Parents, std::size_t I) {
     std::size_t depth = 0;
-    for (std::int32_t p = parents[i]; p >= 0 && depth <= parents.size();
-         p = parents[static_cast<std::size_t>(p)])
+    for (std::int32_t p = Parents[I]; p >= 0 && depth <= Parents.size();
+         p = Parents[static_cast<std::size_t>(p)])
         ++depth;
     return depth;
 }
@@ -44,8 +44,8 @@ std::size_t Depth(const std::vector<std::int32_t>& parents, std::size_t i) {
 // (rings within rings) costs no more than shallow. A walk that runs into a
 // cycle, which the parent rules rule out, falls back to the bounded walk for
 // every contour that leads into it.
-std::vector<std::size_t> Depths(const std::vector<std::int32_t>& parents) {
-    const std::size_t count = parents.size();
+std::vector<std::size_t> Depths(const std::vector<std::int32_t>& Parents) {
+    const std::size_t count = Parents.size();
     constexpr std::size_t unknown = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> depths(count, unknown);
     std::vector<bool> bounded(count, false);
@@ -53,12 +53,12 @@ std::vector<std::size_t> Depths(const std::vector<std::int32_t>& parents) {
     for (std::size_t i = 0; i < count; ++i) {
         path.clear();
         std::size_t k = i;
-        while (depths[k] == unknown && parents[k] >= 0 && path.size() <= count) {
+        while (depths[k] == unknown && Parents[k] >= 0 && path.size() <= count) {
             path.push_back(k);
-            k = static_cast<std::size_t>(parents[k]);
+            k = static_cast<std::size_t>(Parents[k]);
         }
         if (path.size() > count || (depths[k] != unknown && bounded[k])) {
-            depths[i] = Depth(parents, i);
+            depths[i] = Depth(Parents, i);
             bounded[i] = true;
             continue;
         }
@@ -76,43 +76,43 @@ struct TCounters {
     std::vector<std::size_t> Start; // counters of i: Index[Start[i] .. Start[i + 1])
     std::vector<std::size_t> Index;
 
-    explicit TCounters(const std::vector<std::int32_t>& parents)
-        : Start(parents.size() + 1, 0), Index(parents.size()) {
-        for (std::int32_t p : parents)
+    explicit TCounters(const std::vector<std::int32_t>& Parents)
+        : Start(Parents.size() + 1, 0), Index(Parents.size()) {
+        for (std::int32_t p : Parents)
             if (p >= 0)
                 ++Start[static_cast<std::size_t>(p) + 1];
-        for (std::size_t i = 0; i < parents.size(); ++i)
+        for (std::size_t i = 0; i < Parents.size(); ++i)
             Start[i + 1] += Start[i];
         std::vector<std::size_t> fill(Start.begin(), Start.end() - 1);
-        for (std::size_t k = 0; k < parents.size(); ++k)
-            if (parents[k] >= 0)
-                Index[fill[static_cast<std::size_t>(parents[k])]++] = k;
+        for (std::size_t k = 0; k < Parents.size(); ++k)
+            if (Parents[k] >= 0)
+                Index[fill[static_cast<std::size_t>(Parents[k])]++] = k;
     }
 };
 
 // Pairs the sorted crossings of one row into runs and counts them.
 // The letter's own counts are kept beside the layout's, added in the same
 // order.
-void LayRuns(const std::vector<double>& crossings, double y, TLedMode mode, double modulePitch,
-             std::vector<TLedRun>& runs, TLedLayout& layout, TLedLetter& letter) {
-    for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
-        const double len = crossings[c + 1] - crossings[c];
+void LayRuns(const std::vector<double>& Crossings, double Y, TLedMode Mode, double ModulePitch,
+             std::vector<TLedRun>& Runs, TLedLayout& Layout, TLedLetter& Letter) {
+    for (std::size_t c = 0; c + 1 < Crossings.size(); c += 2) {
+        const double len = Crossings[c + 1] - Crossings[c];
         if (!(len > 0.000001))
             continue;
-        TLedRun run{crossings[c], crossings[c + 1], y, 0};
-        if (mode == lmModule) {
-            if (!(len / modulePitch <= kMaxModulesPerRun))
+        TLedRun run{Crossings[c], Crossings[c + 1], Y, 0};
+        if (Mode == lmModule) {
+            if (!(len / ModulePitch <= kMaxModulesPerRun))
                 throw ERangeError(kTooManyModulesMessage);
-            run.ModuleCount = CountFor(len / modulePitch);
-            layout.Modules += run.ModuleCount;
-            letter.Modules += run.ModuleCount;
+            run.ModuleCount = CountFor(len / ModulePitch);
+            Layout.Modules += run.ModuleCount;
+            Letter.Modules += run.ModuleCount;
         } else {
-            layout.Meters = len / 1000 + layout.Meters;
-            letter.Meters = len / 1000 + letter.Meters;
+            Layout.Meters = len / 1000 + Layout.Meters;
+            Letter.Meters = len / 1000 + Letter.Meters;
         }
-        if (runs.size() >= kMaxRuns)
+        if (Runs.size() >= kMaxRuns)
             throw ERangeError(kTooManyRunsMessage);
-        runs.push_back(run);
+        Runs.push_back(run);
     }
 }
 
@@ -156,7 +156,7 @@ bool ContainsContour(const TContour& Outer, const TContour& Inner, std::vector<d
     Crossings.clear();
     AddRowCrossings(Outer, Crossings, p.Y);
     const auto right =
-        std::count_if(Crossings.begin(), Crossings.end(), [&](double x) { return x > p.X; });
+        std::count_if(Crossings.begin(), Crossings.end(), [&](double X) { return X > p.X; });
     return right % 2 == 1;
 }
 

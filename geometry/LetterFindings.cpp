@@ -20,8 +20,7 @@ constexpr std::size_t kWorkBudget = 20'000'000;
 
 } // namespace
 
-TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
-                                   const TLedLayout& Layout,
+TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode, const TLedLayout& Layout,
                                    const std::vector<TLedLetter>& Letters) {
     TLetterFindings findings;
     TWorkBudget budget(kWorkBudget);

@@ -59,10 +59,10 @@ struct TNestedLetter {
 };
 
 struct TLetterFindings {
-    std::vector<TStackedCopy> Copies;      // by Copy, then Original
-    std::vector<TLetterOverlap> Overlaps;  // by First, then Second
-    std::vector<TNestedLetter> Nested;     // by Outer, then Inner
-    std::vector<std::size_t> Hairlines;    // letters, ascending; only those that got LEDs
+    std::vector<TStackedCopy> Copies;     // by Copy, then Original
+    std::vector<TLetterOverlap> Overlaps; // by First, then Second
+    std::vector<TNestedLetter> Nested;    // by Outer, then Inner
+    std::vector<std::size_t> Hairlines;   // letters, ascending; only those that got LEDs
     // The search ran into its work limit on a drawing of very many outlines
     // on top of each other: what is listed holds, more may exist.
     bool Incomplete = false;
@@ -76,8 +76,7 @@ struct TLetterFindings {
 // The findings of one layout. Layout and Letters as BuildLayout gave them
 // for Drawing in Mode; in path mode only copies are looked for (every path
 // is measured along its length, none is filled).
-TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode,
-                                   const TLedLayout& Layout,
+TLetterFindings FindLetterFindings(const TDrawing& Drawing, TLedMode Mode, const TLedLayout& Layout,
                                    const std::vector<TLedLetter>& Letters);
 
 } // namespace kandilor

@@ -20,17 +20,17 @@ constexpr std::size_t kIndexedEdges = 256;
 // inside the letter. Letters of many edges file them by height first.
 class TLetterRows {
 public:
-    TLetterRows(const TShape& shape, const TLedLetter& letter) : FLetter(letter) {
-        auto add = [&](const TContour& contour) {
-            const TPointMm* previous = &contour.Points.back();
-            for (const TPointMm& current : contour.Points) {
+    TLetterRows(const TShape& Shape, const TLedLetter& Letter) : FLetter(Letter) {
+        auto add = [&](const TContour& Contour) {
+            const TPointMm* previous = &Contour.Points.back();
+            for (const TPointMm& current : Contour.Points) {
                 FEdges.push_back({*previous, current});
                 previous = &current;
             }
         };
-        add(shape[letter.Contour]);
-        for (std::size_t c : letter.Counters)
-            add(shape[c]);
+        add(Shape[Letter.Contour]);
+        for (std::size_t c : Letter.Counters)
+            add(Shape[c]);
         if (FEdges.size() > kIndexedEdges) {
             FBands = static_cast<std::size_t>(std::sqrt(static_cast<double>(FEdges.size())));
             FBandEdges.resize(FBands);
@@ -45,33 +45,33 @@ public:
 
     // The letter's intervals on the row at Y, sorted, paired as the fill
     // pairs crossings (an end on the row counts as below it).
-    void Intervals(double y, std::vector<double>& crossings, TWorkBudget& budget) const {
-        crossings.clear();
+    void Intervals(double Y, std::vector<double>& Crossings, TWorkBudget& Budget) const {
+        Crossings.clear();
         const TBoundsMm& box = FLetter.Bounds;
-        if (y < box.Bottom || y >= box.Top)
+        if (Y < box.Bottom || Y >= box.Top)
             return;
-        auto cross = [&](const TEdge& edge) {
-            if ((edge.A.Y > y) != (edge.B.Y > y)) {
-                const double x = (y - edge.A.Y) * (edge.B.X - edge.A.X) / (edge.B.Y - edge.A.Y) +
-                                 edge.A.X;
+        auto cross = [&](const TEdge& Edge) {
+            if ((Edge.A.Y > Y) != (Edge.B.Y > Y)) {
+                const double x =
+                    (Y - Edge.A.Y) * (Edge.B.X - Edge.A.X) / (Edge.B.Y - Edge.A.Y) + Edge.A.X;
                 if (!std::isnan(x))
-                    crossings.push_back(x);
+                    Crossings.push_back(x);
             }
         };
         if (FBands == 0) {
-            budget.Spend(FEdges.size());
+            Budget.Spend(FEdges.size());
             for (const TEdge& edge : FEdges)
                 cross(edge);
         } else {
-            const std::vector<std::uint32_t>& band = FBandEdges[Bands(y, y).first];
-            budget.Spend(band.size());
+            const std::vector<std::uint32_t>& band = FBandEdges[Bands(Y, Y).first];
+            Budget.Spend(band.size());
             for (std::uint32_t e : band)
                 cross(FEdges[e]);
         }
-        budget.Spend(4 * crossings.size() + 8);
-        std::sort(crossings.begin(), crossings.end());
-        if (crossings.size() % 2 == 1)
-            crossings.pop_back();
+        Budget.Spend(4 * Crossings.size() + 8);
+        std::sort(Crossings.begin(), Crossings.end());
+        if (Crossings.size() % 2 == 1)
+            Crossings.pop_back();
     }
 
     struct TEdge {
@@ -81,15 +81,15 @@ public:
     const std::vector<TEdge>& Edges() const { return FEdges; }
 
 private:
-    std::pair<std::size_t, std::size_t> Bands(double from, double to) const {
+    std::pair<std::size_t, std::size_t> Bands(double From, double To) const {
         const TBoundsMm& box = FLetter.Bounds;
         const double height = std::max(box.Height(), 1e-300);
         const double last = static_cast<double>(FBands - 1);
-        auto band = [&](double y) {
+        auto band = [&](double Y) {
             return static_cast<std::size_t>(std::clamp(
-                std::floor((y - box.Bottom) / height * static_cast<double>(FBands)), 0.0, last));
+                std::floor((Y - box.Bottom) / height * static_cast<double>(FBands)), 0.0, last));
         };
-        return {band(from), band(to)};
+        return {band(From), band(To)};
     }
 
     const TLedLetter& FLetter;
@@ -99,50 +99,50 @@ private:
 };
 
 // How long the stretch of the row [Left, Right] inside the intervals is.
-double SharedLength(double left, double right, const std::vector<double>& intervals) {
+double SharedLength(double Left, double Right, const std::vector<double>& Intervals) {
     double shared = 0;
-    for (std::size_t i = 0; i + 1 < intervals.size(); i += 2)
-        shared += std::max(0.0, std::min(right, intervals[i + 1]) - std::max(left, intervals[i]));
+    for (std::size_t i = 0; i + 1 < Intervals.size(); i += 2)
+        shared += std::max(0.0, std::min(Right, Intervals[i + 1]) - std::max(Left, Intervals[i]));
     return shared;
 }
 
 // Whether any run of A lies in B's area for at least the material length:
 // LEDs of both letters on the same place.
-bool RunsInside(const TLedLayout& layout, const TLedLetter& a, const TLetterRows& b,
-                const TBoundsMm& bBox, std::vector<double>& scratch, TWorkBudget& budget) {
+bool RunsInside(const TLedLayout& Layout, const TLedLetter& A, const TLetterRows& B,
+                const TBoundsMm& BBox, std::vector<double>& Scratch, TWorkBudget& Budget) {
     double y = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t r = a.FirstRun; r < a.FirstRun + a.RunCount && r < layout.Runs.size(); ++r) {
-        const TLedRun& run = layout.Runs[r];
-        if (run.Y < bBox.Bottom || run.Y >= bBox.Top || run.Right <= bBox.Left ||
-            run.Left >= bBox.Right)
+    for (std::size_t r = A.FirstRun; r < A.FirstRun + A.RunCount && r < Layout.Runs.size(); ++r) {
+        const TLedRun& run = Layout.Runs[r];
+        if (run.Y < BBox.Bottom || run.Y >= BBox.Top || run.Right <= BBox.Left ||
+            run.Left >= BBox.Right)
             continue;
         if (!(run.Y == y)) {
             y = run.Y;
-            b.Intervals(y, scratch, budget);
+            B.Intervals(y, Scratch, Budget);
         }
-        if (budget.Exhausted())
+        if (Budget.Exhausted())
             return false;
-        if (SharedLength(run.Left, run.Right, scratch) >= kMaterialOverlapMm)
+        if (SharedLength(run.Left, run.Right, Scratch) >= kMaterialOverlapMm)
             return true;
     }
     return false;
 }
 
-int Side(const TPointMm& a, const TPointMm& b, const TPointMm& p) {
-    const double dx = b.X - a.X;
-    const double dy = b.Y - a.Y;
-    const double cross = dx * (p.Y - a.Y) - dy * (p.X - a.X);
+int Side(const TPointMm& A, const TPointMm& B, const TPointMm& P) {
+    const double dx = B.X - A.X;
+    const double dy = B.Y - A.Y;
+    const double cross = dx * (P.Y - A.Y) - dy * (P.X - A.X);
     const double hair = 1e-9 * std::hypot(dx, dy);
     return cross > hair ? 1 : cross < -hair ? -1 : 0;
 }
 
 // Whether an edge of one letter properly crosses an edge of the other: a
 // touch or a shared edge is no crossing.
-bool OutlinesCross(const TLetterRows& a, const TLetterRows& b, TWorkBudget& budget) {
-    for (const auto& s : a.Edges()) {
-        if (!budget.Spend(b.Edges().size()))
+bool OutlinesCross(const TLetterRows& A, const TLetterRows& B, TWorkBudget& Budget) {
+    for (const auto& s : A.Edges()) {
+        if (!Budget.Spend(B.Edges().size()))
             return false;
-        for (const auto& t : b.Edges())
+        for (const auto& t : B.Edges())
             if (Side(s.A, s.B, t.A) * Side(s.A, s.B, t.B) < 0 &&
                 Side(t.A, t.B, s.A) * Side(t.A, t.B, s.B) < 0)
                 return true;
@@ -150,24 +150,23 @@ bool OutlinesCross(const TLetterRows& a, const TLetterRows& b, TWorkBudget& budg
     return false;
 }
 
-bool BoxInside(const TBoundsMm& inner, const TBoundsMm& outer) {
-    return outer.Left <= inner.Left + kStackedCopyToleranceMm &&
-           inner.Right <= outer.Right + kStackedCopyToleranceMm &&
-           outer.Bottom <= inner.Bottom + kStackedCopyToleranceMm &&
-           inner.Top <= outer.Top + kStackedCopyToleranceMm;
+bool BoxInside(const TBoundsMm& Inner, const TBoundsMm& Outer) {
+    return Outer.Left <= Inner.Left + kStackedCopyToleranceMm &&
+           Inner.Right <= Outer.Right + kStackedCopyToleranceMm &&
+           Outer.Bottom <= Inner.Bottom + kStackedCopyToleranceMm &&
+           Inner.Top <= Outer.Top + kStackedCopyToleranceMm;
 }
 
 // Whether Inner lies within Outer's area: inside its box, its outline never
 // crossing Outer's, and its first point on a row inside Outer.
-bool LetterInside(const TDrawing& drawing, const TLedLetter& inner, const TLetterRows& innerRows,
-                  const TLedLetter& outer, const TLetterRows& outerRows,
-                  std::vector<double>& scratch, TWorkBudget& budget) {
-    if (!BoxInside(inner.Bounds, outer.Bounds) || OutlinesCross(innerRows, outerRows, budget))
+bool LetterInside(const TDrawing& Drawing, const TLedLetter& Inner, const TLetterRows& InnerRows,
+                  const TLedLetter& Outer, const TLetterRows& OuterRows,
+                  std::vector<double>& Scratch, TWorkBudget& Budget) {
+    if (!BoxInside(Inner.Bounds, Outer.Bounds) || OutlinesCross(InnerRows, OuterRows, Budget))
         return false;
-    const TPointMm& p = drawing[inner.Shape][inner.Contour].Points.front();
-    outerRows.Intervals(p.Y, scratch, budget);
-    return SharedLength(p.X - kStackedCopyToleranceMm, p.X + kStackedCopyToleranceMm, scratch) >
-           0;
+    const TPointMm& p = Drawing[Inner.Shape][Inner.Contour].Points.front();
+    OuterRows.Intervals(p.Y, Scratch, Budget);
+    return SharedLength(p.X - kStackedCopyToleranceMm, p.X + kStackedCopyToleranceMm, Scratch) > 0;
 }
 
 } // namespace
@@ -177,8 +176,8 @@ void FindLetterOverlaps(const TDrawing& Drawing, const TLedLayout& Layout,
                         TLetterFindings& Findings) {
     std::vector<std::size_t> order(Letters.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        return Letters[x].Bounds.Left < Letters[y].Bounds.Left;
+    std::sort(order.begin(), order.end(), [&](std::size_t X, std::size_t Y) {
+        return Letters[X].Bounds.Left < Letters[Y].Bounds.Left;
     });
     // A stacked copy shares everything with its original; it is named as a
     // copy, not once more as an overlap.
@@ -188,10 +187,10 @@ void FindLetterOverlaps(const TDrawing& Drawing, const TLedLayout& Layout,
             copy[stacked.Copy] = true;
 
     std::map<std::size_t, std::unique_ptr<TLetterRows>> rows;
-    auto rowsOf = [&](std::size_t l) -> const TLetterRows& {
-        auto& entry = rows[l];
+    auto rowsOf = [&](std::size_t L) -> const TLetterRows& {
+        auto& entry = rows[L];
         if (!entry) {
-            const TLedLetter& letter = Letters[l];
+            const TLedLetter& letter = Letters[L];
             std::size_t points = Drawing[letter.Shape][letter.Contour].Points.size();
             for (std::size_t c : letter.Counters)
                 points += Drawing[letter.Shape][c].Points.size();
@@ -207,8 +206,7 @@ void FindLetterOverlaps(const TDrawing& Drawing, const TLedLayout& Layout,
         if (copy[i])
             continue;
         const TBoundsMm& box = Letters[i].Bounds;
-        std::erase_if(active,
-                      [&](std::size_t j) { return !(Letters[j].Bounds.Right > box.Left); });
+        std::erase_if(active, [&](std::size_t J) { return !(Letters[J].Bounds.Right > box.Left); });
         for (std::size_t j : active) {
             if (!Budget.Spend(16))
                 return;
@@ -226,9 +224,8 @@ void FindLetterOverlaps(const TDrawing& Drawing, const TLedLayout& Layout,
             if (doubled) {
                 const bool aInB =
                     LetterInside(Drawing, Letters[a], rowsA, Letters[b], rowsB, scratch, Budget);
-                const bool bInA =
-                    !aInB &&
-                    LetterInside(Drawing, Letters[b], rowsB, Letters[a], rowsA, scratch, Budget);
+                const bool bInA = !aInB && LetterInside(Drawing, Letters[b], rowsB, Letters[a],
+                                                        rowsA, scratch, Budget);
                 if (Budget.Exhausted())
                     return;
                 if (aInB)
@@ -244,12 +241,12 @@ void FindLetterOverlaps(const TDrawing& Drawing, const TLedLayout& Layout,
         active.push_back(i);
     }
     std::sort(Findings.Overlaps.begin(), Findings.Overlaps.end(),
-              [](const TLetterOverlap& x, const TLetterOverlap& y) {
-                  return x.First != y.First ? x.First < y.First : x.Second < y.Second;
+              [](const TLetterOverlap& X, const TLetterOverlap& Y) {
+                  return X.First != Y.First ? X.First < Y.First : X.Second < Y.Second;
               });
     std::sort(Findings.Nested.begin(), Findings.Nested.end(),
-              [](const TNestedLetter& x, const TNestedLetter& y) {
-                  return x.Outer != y.Outer ? x.Outer < y.Outer : x.Inner < y.Inner;
+              [](const TNestedLetter& X, const TNestedLetter& Y) {
+                  return X.Outer != Y.Outer ? X.Outer < Y.Outer : X.Inner < Y.Inner;
               });
 }
 

@@ -39,12 +39,12 @@ struct TCandidate {
 
 // The order of the straightforward search: smaller area first, then lower
 // index. Areas are never NaN here; -0 and +0 count as equal, as there.
-bool Before(const TCandidate& a, const TCandidate& b) {
-    if (a.Area < b.Area)
+bool Before(const TCandidate& A, const TCandidate& B) {
+    if (A.Area < B.Area)
         return true;
-    if (b.Area < a.Area)
+    if (B.Area < A.Area)
         return false;
-    return a.Index < b.Index;
+    return A.Index < B.Index;
 }
 
 struct TCellEntry {
@@ -56,24 +56,24 @@ struct TCellEntry {
 // them cannot contain the contour and is passed over without the call. The
 // second matters for copies of one sub-path, which would otherwise each take
 // a step of the merge.
-bool BoxHolds(const TBoundsMm& o, const TBoundsMm& i) {
-    return o.Left <= i.Left && i.Right <= o.Right && o.Bottom <= i.Bottom && i.Top <= o.Top &&
-           !(o.Width() == i.Width() && o.Height() == i.Height());
+bool BoxHolds(const TBoundsMm& O, const TBoundsMm& I) {
+    return O.Left <= I.Left && I.Right <= O.Right && O.Bottom <= I.Bottom && I.Top <= O.Top &&
+           !(O.Width() == I.Width() && O.Height() == I.Height());
 }
 
-bool IsGridBox(const TBoundsMm& box) {
-    return std::isfinite(box.Left) && std::isfinite(box.Right) && std::isfinite(box.Bottom) &&
-           std::isfinite(box.Top) && box.Left <= box.Right && box.Bottom <= box.Top;
+bool IsGridBox(const TBoundsMm& Box) {
+    return std::isfinite(Box.Left) && std::isfinite(Box.Right) && std::isfinite(Box.Bottom) &&
+           std::isfinite(Box.Top) && Box.Left <= Box.Right && Box.Bottom <= Box.Top;
 }
 
 // The search over one shape's closed contours.
 class TParentFinder {
 public:
-    TParentFinder(const TShape& shape, std::vector<double>& crossings)
-        : FShape(shape), FCrossings(crossings) {}
+    TParentFinder(const TShape& Shape, std::vector<double>& Crossings)
+        : FShape(Shape), FCrossings(Crossings) {}
 
-    void Build(const std::vector<std::int32_t>& closed);
-    std::int32_t ParentOf(std::int32_t i);
+    void Build(const std::vector<std::int32_t>& Closed);
+    std::int32_t ParentOf(std::int32_t I);
 
 private:
     struct TCursor {
@@ -83,18 +83,18 @@ private:
 
     // Moves the cursor to its first candidate that passes BoxHolds for
     // `box`; false when none is left.
-    bool Settle(TCursor& cursor, const TBoundsMm& box) const {
-        while (cursor.Next != cursor.End &&
-               !BoxHolds(FShape[static_cast<std::size_t>(cursor.Next->Index)].Bounds, box))
-            ++cursor.Next;
-        return cursor.Next != cursor.End;
+    bool Settle(TCursor& Cursor, const TBoundsMm& Box) const {
+        while (Cursor.Next != Cursor.End &&
+               !BoxHolds(FShape[static_cast<std::size_t>(Cursor.Next->Index)].Bounds, Box))
+            ++Cursor.Next;
+        return Cursor.Next != Cursor.End;
     }
-    int LevelFor(double extent) const;
-    std::uint64_t KeyOf(int level, double x, double y) const;
-    void AddCellCursors(int level, const TBoundsMm& box, bool bounded, double area);
-    bool Accepts(std::int32_t j, std::int32_t i) {
-        return j != i && ContainsContour(FShape[static_cast<std::size_t>(j)],
-                                         FShape[static_cast<std::size_t>(i)], FCrossings);
+    int LevelFor(double Extent) const;
+    std::uint64_t KeyOf(int Level, double X, double Y) const;
+    void AddCellCursors(int Level, const TBoundsMm& Box, bool Bounded, double Area);
+    bool Accepts(std::int32_t J, std::int32_t I) {
+        return J != I && ContainsContour(FShape[static_cast<std::size_t>(J)],
+                                         FShape[static_cast<std::size_t>(I)], FCrossings);
     }
 
     const TShape& FShape;
@@ -116,8 +116,8 @@ private:
     std::uint32_t FUsedLevels = 0;
 };
 
-void TParentFinder::Build(const std::vector<std::int32_t>& closed) {
-    for (std::int32_t j : closed) {
+void TParentFinder::Build(const std::vector<std::int32_t>& Closed) {
+    for (std::int32_t j : Closed) {
         const double area = Area(FShape[static_cast<std::size_t>(j)]);
         // Never below the search's starting best, infinity; NaN neither.
         if (area < std::numeric_limits<double>::infinity())
@@ -157,10 +157,10 @@ void TParentFinder::Build(const std::vector<std::int32_t>& closed) {
         FUsedLevels |= 1u << level;
         FCells.push_back({KeyOf(level, box.Left, box.Bottom), c});
     }
-    std::sort(FCells.begin(), FCells.end(), [](const TCellEntry& a, const TCellEntry& b) {
-        if (a.Key != b.Key)
-            return a.Key < b.Key;
-        return Before(a.Candidate, b.Candidate);
+    std::sort(FCells.begin(), FCells.end(), [](const TCellEntry& A, const TCellEntry& B) {
+        if (A.Key != B.Key)
+            return A.Key < B.Key;
+        return Before(A.Candidate, B.Candidate);
     });
     FCellCandidates.reserve(FCells.size());
     for (std::size_t e = 0; e < FCells.size(); ++e) {
@@ -174,30 +174,30 @@ void TParentFinder::Build(const std::vector<std::int32_t>& closed) {
 }
 
 // The finest level whose cells are at least twice the extent wide.
-int TParentFinder::LevelFor(double extent) const {
+int TParentFinder::LevelFor(double Extent) const {
     int level = 0;
-    for (double size = FFinest; size < 2 * extent && level + 1 < kLevels; size *= 2)
+    for (double size = FFinest; size < 2 * Extent && level + 1 < kLevels; size *= 2)
         ++level;
     return level;
 }
 
-std::uint64_t TParentFinder::KeyOf(int level, double x, double y) const {
-    const double size = std::ldexp(FFinest, level);
+std::uint64_t TParentFinder::KeyOf(int Level, double X, double Y) const {
+    const double size = std::ldexp(FFinest, Level);
     // x and y lie within the grid's extent, so both quotients lie in
     // [0, 2^(kFinestShift + 1)] and fit the key.
-    const auto cx = static_cast<std::uint64_t>(std::floor((x - FOriginX) / size));
-    const auto cy = static_cast<std::uint64_t>(std::floor((y - FOriginY) / size));
-    return (static_cast<std::uint64_t>(level) << (2 * kCellBits)) | (cx << kCellBits) | cy;
+    const auto cx = static_cast<std::uint64_t>(std::floor((X - FOriginX) / size));
+    const auto cy = static_cast<std::uint64_t>(std::floor((Y - FOriginY) / size));
+    return (static_cast<std::uint64_t>(Level) << (2 * kCellBits)) | (cx << kCellBits) | cy;
 }
 
 // A box of extent e filed at a level lies within half a cell of its corner
 // cell, so a box holding the point has its corner in the point's cell or the
 // one to the left, below, or both.
-void TParentFinder::AddCellCursors(int level, const TBoundsMm& box, bool bounded, double area) {
-    const std::uint64_t key = KeyOf(level, box.Left, box.Bottom);
+void TParentFinder::AddCellCursors(int Level, const TBoundsMm& Box, bool Bounded, double Area) {
+    const std::uint64_t key = KeyOf(Level, Box.Left, Box.Bottom);
     const std::uint64_t cx = (key >> kCellBits) & ((1ull << kCellBits) - 1);
     const std::uint64_t cy = key & ((1ull << kCellBits) - 1);
-    const std::uint64_t levelBits = static_cast<std::uint64_t>(level) << (2 * kCellBits);
+    const std::uint64_t levelBits = static_cast<std::uint64_t>(Level) << (2 * kCellBits);
     for (std::uint64_t dx = 0; dx <= 1 && dx <= cx; ++dx) {
         for (std::uint64_t dy = 0; dy <= 1 && dy <= cy; ++dy) {
             const std::uint64_t cell = levelBits | ((cx - dx) << kCellBits) | (cy - dy);
@@ -209,21 +209,21 @@ void TParentFinder::AddCellCursors(int level, const TBoundsMm& box, bool bounded
             const TCandidate* last = FCellCandidates.data() + FCellStarts[at + 1];
             // A box holding another has at least its area: smaller ones are
             // passed over.
-            if (bounded)
-                first = std::lower_bound(first, last, area,
-                                         [](const TCandidate& c, double a) { return c.Area < a; });
+            if (Bounded)
+                first = std::lower_bound(first, last, Area,
+                                         [](const TCandidate& C, double A) { return C.Area < A; });
             TCursor cursor{first, last};
-            if (Settle(cursor, box))
+            if (Settle(cursor, Box))
                 FCursors.push_back(cursor);
         }
     }
 }
 
-std::int32_t TParentFinder::ParentOf(std::int32_t i) {
-    const TBoundsMm& box = FShape[static_cast<std::size_t>(i)].Bounds;
+std::int32_t TParentFinder::ParentOf(std::int32_t I) {
+    const TBoundsMm& box = FShape[static_cast<std::size_t>(I)].Bounds;
     if (!FHasGrid || !IsGridBox(box)) {
         for (const TCandidate& c : FAll)
-            if (Accepts(c.Index, i))
+            if (Accepts(c.Index, I))
                 return c.Index;
         return -1;
     }
@@ -234,7 +234,7 @@ std::int32_t TParentFinder::ParentOf(std::int32_t i) {
     const double extent = std::max(box.Width(), box.Height());
     if (box.Left >= FOriginX && box.Left <= FFarX && box.Bottom >= FOriginY &&
         box.Bottom <= FFarY && extent <= FExtent) {
-        const double area = Area(FShape[static_cast<std::size_t>(i)]);
+        const double area = Area(FShape[static_cast<std::size_t>(I)]);
         const bool bounded = !std::isnan(area);
         for (int level = LevelFor(extent); level < kLevels; ++level)
             if (FUsedLevels & (1u << level))
@@ -256,7 +256,7 @@ std::int32_t TParentFinder::ParentOf(std::int32_t i) {
             FCursors[best] = FCursors.back();
             FCursors.pop_back();
         }
-        if (Accepts(j, i))
+        if (Accepts(j, I))
             return j;
     }
     return -1;

@@ -57,12 +57,12 @@ void TRowSweep::AddCrossings(double Y, std::vector<double>& Crossings) {
         FStarts.clear();
         for (std::size_t e = 0; e < FEdges.size(); ++e)
             FStarts.push_back(TStart{FEdges[e].Low, e});
-        std::sort(FStarts.begin(), FStarts.end(), [](const TStart& a, const TStart& b) {
-            return a.Low < b.Low || (a.Low == b.Low && a.Edge < b.Edge);
+        std::sort(FStarts.begin(), FStarts.end(), [](const TStart& A, const TStart& B) {
+            return A.Low < B.Low || (A.Low == B.Low && A.Edge < B.Edge);
         });
         FStarted = true;
     }
-    const auto byOrder = [](const TEdge& a, const TEdge& b) { return a.Order < b.Order; };
+    const auto byOrder = [](const TEdge& A, const TEdge& B) { return A.Order < B.Order; };
 
     // Edges whose span the rows have reached; those lying wholly between two
     // rows are passed over.

@@ -135,10 +135,9 @@ TPreviewPlan PlanPreview(const TCorelSelection& Selection, const TLedLayout& Lay
     plan.emplace_back(TFillRectOp{client, kPreviewBackground});
 
     if (Selection.Drawing.empty()) {
-        plan.emplace_back(TDrawTextOp{kPreviewPlaceholder, client,
-                                      TFontStyle{FontFamily, kPlaceholderPoints, false},
-                                      kPlaceholderColor, kPreviewBackground,
-                                      TTextFlags{true, true, true, true}});
+        plan.emplace_back(TDrawTextOp{
+            kPreviewPlaceholder, client, TFontStyle{FontFamily, kPlaceholderPoints, false},
+            kPlaceholderColor, kPreviewBackground, TTextFlags{true, true, true, true}});
         return plan;
     }
     if (Width < kMinBox || Height < kMinBox)
@@ -163,8 +162,9 @@ std::int32_t ScaleForDpi(std::int32_t Value, std::int32_t Dpi) {
     const std::int64_t magnitude = (product < 0 ? -product : product);
     const std::int64_t rounded = (magnitude + kDesignDpi / 2) / kDesignDpi;
     const std::int64_t scaled = product < 0 ? -rounded : rounded;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        scaled, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(scaled, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace kandilor

@@ -29,7 +29,8 @@ std::ostream& operator<<(std::ostream& Out, const TPenStyle& Pen) {
 }
 
 std::ostream& operator<<(std::ostream& Out, const TFontStyle& Font) {
-    return Out << "font " << Font.Family << ' ' << Font.Points << "pt" << (Font.Bold ? " bold" : "");
+    return Out << "font " << Font.Family << ' ' << Font.Points << "pt"
+               << (Font.Bold ? " bold" : "");
 }
 
 std::ostream& operator<<(std::ostream& Out, const TFillRectOp& Op) {

@@ -8,21 +8,30 @@ namespace kandilor {
 
 namespace {
 
-std::string Hex(const TColor& c) {
+std::string Hex(const TColor& C) {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.R, c.G, c.B);
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", C.R, C.G, C.B);
     return text;
 }
 
-std::string EscapeXml(const std::string& text) {
+std::string EscapeXml(const std::string& Text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : Text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -30,9 +39,13 @@ std::string EscapeXml(const std::string& text) {
 
 // GDI pixel (x, y) covers the square from (x, y) to (x + 1, y + 1); a pen
 // runs through pixel centres.
-std::string Centre(std::int32_t v) { return std::to_string(v) + ".5"; }
+std::string Centre(std::int32_t V) {
+    return std::to_string(V) + ".5";
+}
 
-std::string Number(double v) { return std::to_string(v); }
+std::string Number(double V) {
+    return std::to_string(V);
+}
 
 // Writes each operation as one SVG element (a text's background as a filter
 // just before it).
@@ -41,11 +54,10 @@ public:
     explicit TSvgCanvas(std::string& Svg) : FSvg(Svg) {}
 
     void Draw(const TFillRectOp& Op) override {
-        FSvg += "<rect x=\"" + std::to_string(Op.Rect.Left) + "\" y=\"" +
-                std::to_string(Op.Rect.Top) + "\" width=\"" +
-                std::to_string(Op.Rect.Right - Op.Rect.Left) + "\" height=\"" +
-                std::to_string(Op.Rect.Bottom - Op.Rect.Top) + "\" fill=\"" + Hex(Op.Color) +
-                "\"/>\n";
+        FSvg +=
+            "<rect x=\"" + std::to_string(Op.Rect.Left) + "\" y=\"" + std::to_string(Op.Rect.Top) +
+            "\" width=\"" + std::to_string(Op.Rect.Right - Op.Rect.Left) + "\" height=\"" +
+            std::to_string(Op.Rect.Bottom - Op.Rect.Top) + "\" fill=\"" + Hex(Op.Color) + "\"/>\n";
     }
 
     // GDI fills the cell of the text, not the whole rectangle, with the
@@ -84,10 +96,9 @@ public:
         const double cy = (Op.Box.Top + Op.Box.Bottom) / 2.0;
         const double rx = (Op.Box.Right - Op.Box.Left) / 2.0;
         const double ry = (Op.Box.Bottom - Op.Box.Top) / 2.0;
-        FSvg += "<ellipse cx=\"" + Number(cx) + "\" cy=\"" + Number(cy) + "\" rx=\"" +
-                Number(rx) + "\" ry=\"" + Number(ry) + "\" fill=\"" + Hex(Op.Brush) +
-                "\" stroke=\"" + Hex(Op.Pen.Color) + "\" stroke-width=\"" +
-                std::to_string(Op.Pen.Width) + "\"/>\n";
+        FSvg += "<ellipse cx=\"" + Number(cx) + "\" cy=\"" + Number(cy) + "\" rx=\"" + Number(rx) +
+                "\" ry=\"" + Number(ry) + "\" fill=\"" + Hex(Op.Brush) + "\" stroke=\"" +
+                Hex(Op.Pen.Color) + "\" stroke-width=\"" + std::to_string(Op.Pen.Width) + "\"/>\n";
     }
 
 private:

@@ -192,8 +192,8 @@ std::vector<TSheetLabel> LetterLabels(const TCorelSelection& Selection, const TE
     std::vector<std::size_t> byLeft(Estimate.Letters.size());
     for (std::size_t i = 0; i < byLeft.size(); ++i)
         byLeft[i] = i;
-    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
-        return Estimate.Letters[a].Bounds.Left < Estimate.Letters[b].Bounds.Left;
+    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t A, std::size_t B) {
+        return Estimate.Letters[A].Bounds.Left < Estimate.Letters[B].Bounds.Left;
     });
     std::size_t work = 0;
     for (std::size_t i = 0; i < Estimate.Letters.size(); ++i) {

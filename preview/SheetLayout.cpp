@@ -36,88 +36,88 @@ constexpr std::size_t kMaxRunningHeadLines = 5;
 class TSheetLayout {
 public:
     TSheetLayout(const TSheetContent& Content, ISheetTextMeasure& Measure)
-        : C(Content), W(Measure) {}
+        : FC(Content), FW(Measure) {}
 
     TSheetDocument Run() {
-        W.Document.Title = C.Title + (C.DocumentName.empty() ? "" : " — " + C.DocumentName);
-        W.Document.Preview = C.Preview;
-        W.Document.PreviewWidth = C.PreviewWidth;
-        W.Document.PreviewHeight = C.PreviewHeight;
-        W.SetRunningHead(RunningHead());
+        FW.Document.Title = FC.Title + (FC.DocumentName.empty() ? "" : " — " + FC.DocumentName);
+        FW.Document.Preview = FC.Preview;
+        FW.Document.PreviewWidth = FC.PreviewWidth;
+        FW.Document.PreviewHeight = FC.PreviewHeight;
+        FW.SetRunningHead(RunningHead());
         Heading();
         Facts();
         Preview();
         Results();
         Letters();
         Plan();
-        W.Footers();
-        return std::move(W.Document);
+        FW.Footers();
+        return std::move(FW.Document);
     }
 
 private:
-    const TSheetContent& C;
-    TPageWriter W;
+    const TSheetContent& FC;
+    TPageWriter FW;
 
     // The head of every page after the first: the sheet's title and the
     // drawing's name. A name of more than a few lines (a drawing model file
     // may name its document anything) is given whole on the first page
     // only: repeated, it would leave a page no room, or more than a page.
     std::vector<std::string> RunningHead() {
-        if (!C.DocumentName.empty()) {
+        if (!FC.DocumentName.empty()) {
             std::vector<std::string> lines =
-                W.Wrap(C.Title + " — " + C.DocumentName, kContinuedFont, kContentWidth);
+                FW.Wrap(FC.Title + " — " + FC.DocumentName, kContinuedFont, kContentWidth);
             if (lines.size() <= kMaxRunningHeadLines)
                 return lines;
         }
-        return W.Wrap(C.Title, kContinuedFont, kContentWidth);
+        return FW.Wrap(FC.Title, kContinuedFont, kContentWidth);
     }
 
     void SectionHeading(const std::string& Text) {
-        W.Need(LineHeight(kHeadingFont.Size) + 40);
-        W.Paragraph(Text, kHeadingFont, kAccent);
-        W.Y += 4;
+        FW.Need(LineHeight(kHeadingFont.Size) + 40);
+        FW.Paragraph(Text, kHeadingFont, kAccent);
+        FW.Y += 4;
     }
 
     void Heading() {
-        const double dateWidth = W.Width(C.Date, kDateFont);
+        const double dateWidth = FW.Width(FC.Date, kDateFont);
         const std::vector<std::string> title =
-            W.Wrap(C.Title, kTitleFont, kContentWidth - dateWidth - 12);
-        W.TextRight(C.Date, kMargin + kContentWidth, W.Y + BaselineBelowTop(kTitleFont.Size),
-                    kDateFont, kMuted);
+            FW.Wrap(FC.Title, kTitleFont, kContentWidth - dateWidth - 12);
+        FW.TextRight(FC.Date, kMargin + kContentWidth, FW.Y + BaselineBelowTop(kTitleFont.Size),
+                     kDateFont, kMuted);
         for (const std::string& line : title) {
-            W.Text(line, kMargin, W.Y + BaselineBelowTop(kTitleFont.Size), kTitleFont, kInk);
-            W.Y += LineHeight(kTitleFont.Size);
+            FW.Text(line, kMargin, FW.Y + BaselineBelowTop(kTitleFont.Size), kTitleFont, kInk);
+            FW.Y += LineHeight(kTitleFont.Size);
         }
-        W.Y += 4;
+        FW.Y += 4;
         std::vector<TSheetFact> heading;
-        if (!C.Heading.Firm.empty())
-            heading.push_back({"Firma", C.Heading.Firm});
-        if (!C.Heading.Customer.empty())
-            heading.push_back({"Müşteri", C.Heading.Customer});
-        if (!C.Heading.Job.empty())
-            heading.push_back({"İş", C.Heading.Job});
-        if (!C.DocumentName.empty())
-            heading.push_back({"Çizim", C.DocumentName});
+        if (!FC.Heading.Firm.empty())
+            heading.push_back({"Firma", FC.Heading.Firm});
+        if (!FC.Heading.Customer.empty())
+            heading.push_back({"Müşteri", FC.Heading.Customer});
+        if (!FC.Heading.Job.empty())
+            heading.push_back({"İş", FC.Heading.Job});
+        if (!FC.DocumentName.empty())
+            heading.push_back({"Çizim", FC.DocumentName});
         // The heading's fields are the shop's own words, as long as it
         // typed them: they run on to the next page rather than off this one.
         double names = 0;
         for (const TSheetFact& fact : heading)
-            names = std::max(names, W.Width(fact.Name, kFactNameFont));
+            names = std::max(names, FW.Width(fact.Name, kFactNameFont));
         const double valueLeft = kMargin + names + 10;
         for (const TSheetFact& fact : heading) {
             const std::vector<std::string> value =
-                W.Wrap(fact.Value, kFactValueFont, kMargin + kContentWidth - valueLeft);
+                FW.Wrap(fact.Value, kFactValueFont, kMargin + kContentWidth - valueLeft);
             for (std::size_t i = 0; i < value.size(); ++i) {
-                W.Need(LineHeight(kFactValueFont.Size));
-                const double baseline = W.Y + BaselineBelowTop(kFactValueFont.Size);
+                FW.Need(LineHeight(kFactValueFont.Size));
+                const double baseline = FW.Y + BaselineBelowTop(kFactValueFont.Size);
                 if (i == 0)
-                    W.Text(fact.Name, kMargin, baseline, kFactNameFont, kMuted);
-                W.Text(value[i], valueLeft, baseline, kFactValueFont, kInk);
-                W.Y += LineHeight(kFactValueFont.Size);
+                    FW.Text(fact.Name, kMargin, baseline, kFactNameFont, kMuted);
+                FW.Text(value[i], valueLeft, baseline, kFactValueFont, kInk);
+                FW.Y += LineHeight(kFactValueFont.Size);
             }
         }
-        W.Rule(kMargin, kMargin + kContentWidth, W.Y + 4, 1.0, kAccent);
-        W.Y += 14;
+        FW.Rule(kMargin, kMargin + kContentWidth, FW.Y + 4, 1.0, kAccent);
+        FW.Y += 14;
     }
 
     // Names in a column of their own, values wrapped beside them; returns
@@ -126,22 +126,22 @@ private:
                     double Top) {
         double names = 0;
         for (const TSheetFact& fact : Facts)
-            names = std::max(names, W.Width(fact.Name, kFactNameFont));
+            names = std::max(names, FW.Width(fact.Name, kFactNameFont));
         names = std::min(names, ListWidth * 0.45);
         const double valueLeft = Left + names + 10;
         const double valueWidth = Left + ListWidth - valueLeft;
         double y = Top;
         for (const TSheetFact& fact : Facts) {
-            const std::vector<std::string> name = W.Wrap(fact.Name, kFactNameFont, names);
-            const std::vector<std::string> value = W.Wrap(fact.Value, kFactValueFont, valueWidth);
+            const std::vector<std::string> name = FW.Wrap(fact.Name, kFactNameFont, names);
+            const std::vector<std::string> value = FW.Wrap(fact.Value, kFactValueFont, valueWidth);
             const double line = LineHeight(kFactValueFont.Size);
             const double baseline = y + BaselineBelowTop(kFactValueFont.Size);
             for (std::size_t i = 0; i < name.size(); ++i)
-                W.Text(name[i], Left, baseline + static_cast<double>(i) * line, kFactNameFont,
-                       kMuted);
+                FW.Text(name[i], Left, baseline + static_cast<double>(i) * line, kFactNameFont,
+                        kMuted);
             for (std::size_t i = 0; i < value.size(); ++i)
-                W.Text(value[i], valueLeft, baseline + static_cast<double>(i) * line,
-                       kFactValueFont, kInk);
+                FW.Text(value[i], valueLeft, baseline + static_cast<double>(i) * line,
+                        kFactValueFont, kInk);
             y += static_cast<double>(std::max<std::size_t>({name.size(), value.size(), 1})) * line;
         }
         return y;
@@ -153,18 +153,18 @@ private:
     // page (supplies to buy of dozens of ratings), the summary goes under
     // what was estimated instead, and runs on from page to page.
     void Facts() {
-        const std::size_t mark = W.Ops().size();
-        const double top = W.Y;
+        const std::size_t mark = FW.Ops().size();
+        const double top = FW.Y;
         const double bottom = FactsAt(top);
         if (bottom - 14 <= kContentBottom) {
-            W.Y = bottom;
+            FW.Y = bottom;
             return;
         }
-        W.Ops().erase(W.Ops().begin() + static_cast<std::ptrdiff_t>(mark), W.Ops().end());
-        const double freshTop = W.FurtherPageTop();
-        if (W.Y > kMargin + 40 && freshTop + (bottom - top) - 14 <= kContentBottom) {
-            W.NewPage();
-            W.Y = FactsAt(W.Y);
+        FW.Ops().erase(FW.Ops().begin() + static_cast<std::ptrdiff_t>(mark), FW.Ops().end());
+        const double freshTop = FW.FurtherPageTop();
+        if (FW.Y > kMargin + 40 && freshTop + (bottom - top) - 14 <= kContentBottom) {
+            FW.NewPage();
+            FW.Y = FactsAt(FW.Y);
         } else {
             StackedFacts();
         }
@@ -182,12 +182,12 @@ private:
     // fact's name and value, the first value large.
     std::vector<TBoxLine> SummaryLines(double Inner) {
         std::vector<TBoxLine> lines{{"Özet", kSmallHeadingFont, kAccent, 2}};
-        for (std::size_t f = 0; f < C.Summary.size(); ++f) {
-            const TSheetFact& fact = C.Summary[f];
-            for (const std::string& line : W.Wrap(fact.Name, kFactNameFont, Inner))
+        for (std::size_t f = 0; f < FC.Summary.size(); ++f) {
+            const TSheetFact& fact = FC.Summary[f];
+            for (const std::string& line : FW.Wrap(fact.Name, kFactNameFont, Inner))
                 lines.push_back({line, kFactNameFont, kMuted});
             const TSheetFont& font = f == 0 ? kSummaryLeadFont : kSummaryValueFont;
-            for (const std::string& line : W.Wrap(fact.Value, font, Inner))
+            for (const std::string& line : FW.Wrap(fact.Value, font, Inner))
                 lines.push_back({line, font, kInk});
             lines.back().Below += 4;
         }
@@ -204,23 +204,23 @@ private:
         const double boxWidth = kMargin + kContentWidth - boxLeft;
         const double top = Top;
 
-        W.Text("Tahmin edilen", kMargin, top + BaselineBelowTop(kSmallHeadingFont.Size),
-               kSmallHeadingFont, kAccent);
+        FW.Text("Tahmin edilen", kMargin, top + BaselineBelowTop(kSmallHeadingFont.Size),
+                kSmallHeadingFont, kAccent);
         const double leftBottom =
-            FactList(C.Inputs, kMargin, leftWidth, top + LineHeight(kSmallHeadingFont.Size) + 2);
+            FactList(FC.Inputs, kMargin, leftWidth, top + LineHeight(kSmallHeadingFont.Size) + 2);
 
         // The box is drawn first and its height known only after its
         // texts: the texts go after it in the list.
-        const std::size_t boxAt = W.Ops().size();
-        W.Ops().push_back(TSheetBoxOp{});
+        const std::size_t boxAt = FW.Ops().size();
+        FW.Ops().push_back(TSheetBoxOp{});
         double y = top + kBoxPadding;
         for (const TBoxLine& line : SummaryLines(boxWidth - 2 * kBoxPadding)) {
-            W.Text(line.Text, boxLeft + kBoxPadding, y + BaselineBelowTop(line.Font.Size),
-                   line.Font, line.Color);
+            FW.Text(line.Text, boxLeft + kBoxPadding, y + BaselineBelowTop(line.Font.Size),
+                    line.Font, line.Color);
             y += LineHeight(line.Font.Size) + line.Below;
         }
         const double boxBottom = y + kBoxPadding - 4;
-        W.Ops()[boxAt] =
+        FW.Ops()[boxAt] =
             TSheetBoxOp{boxLeft, top, boxWidth, boxBottom - top, kSummaryFill, kAccent, 0.8};
         return std::max(leftBottom, boxBottom) + 14;
     }
@@ -228,105 +228,105 @@ private:
     // What was estimated, then the summary at the full width under it, its
     // box closed at the foot of a page and opened again on the next.
     void StackedFacts() {
-        const std::size_t mark = W.Ops().size();
-        const double listTop = W.Y + LineHeight(kSmallHeadingFont.Size) + 2;
-        double bottom = FactList(C.Inputs, kMargin, kContentWidth, listTop);
-        if (bottom > kContentBottom && W.Y > kMargin + 40) {
-            W.Ops().erase(W.Ops().begin() + static_cast<std::ptrdiff_t>(mark), W.Ops().end());
-            W.NewPage();
-            bottom = FactList(C.Inputs, kMargin, kContentWidth,
-                              W.Y + LineHeight(kSmallHeadingFont.Size) + 2);
+        const std::size_t mark = FW.Ops().size();
+        const double listTop = FW.Y + LineHeight(kSmallHeadingFont.Size) + 2;
+        double bottom = FactList(FC.Inputs, kMargin, kContentWidth, listTop);
+        if (bottom > kContentBottom && FW.Y > kMargin + 40) {
+            FW.Ops().erase(FW.Ops().begin() + static_cast<std::ptrdiff_t>(mark), FW.Ops().end());
+            FW.NewPage();
+            bottom = FactList(FC.Inputs, kMargin, kContentWidth,
+                              FW.Y + LineHeight(kSmallHeadingFont.Size) + 2);
         }
-        W.Text("Tahmin edilen", kMargin, W.Y + BaselineBelowTop(kSmallHeadingFont.Size),
-               kSmallHeadingFont, kAccent);
-        W.Y = bottom + 14;
+        FW.Text("Tahmin edilen", kMargin, FW.Y + BaselineBelowTop(kSmallHeadingFont.Size),
+                kSmallHeadingFont, kAccent);
+        FW.Y = bottom + 14;
 
-        W.Need(LineHeight(kSummaryLeadFont.Size) * 2 + 2 * kBoxPadding);
-        std::size_t boxAt = W.Ops().size();
-        W.Ops().push_back(TSheetBoxOp{});
-        double boxTop = W.Y;
+        FW.Need(LineHeight(kSummaryLeadFont.Size) * 2 + 2 * kBoxPadding);
+        std::size_t boxAt = FW.Ops().size();
+        FW.Ops().push_back(TSheetBoxOp{});
+        double boxTop = FW.Y;
         auto closeBox = [&](double Bottom) {
-            W.Ops()[boxAt] = TSheetBoxOp{
+            FW.Ops()[boxAt] = TSheetBoxOp{
                 kMargin, boxTop, kContentWidth, Bottom - boxTop, kSummaryFill, kAccent, 0.8};
         };
-        W.Y += kBoxPadding;
+        FW.Y += kBoxPadding;
         for (const TBoxLine& line : SummaryLines(kContentWidth - 2 * kBoxPadding)) {
             // A line at least in every part of the box, so every page moves on.
-            if (W.Y + LineHeight(line.Font.Size) + kBoxPadding > kContentBottom &&
-                W.Y > boxTop + kBoxPadding) {
-                closeBox(std::min(W.Y + kBoxPadding, kContentBottom));
-                W.NewPage();
-                boxAt = W.Ops().size();
-                W.Ops().push_back(TSheetBoxOp{});
-                boxTop = W.Y;
-                W.Y += kBoxPadding;
+            if (FW.Y + LineHeight(line.Font.Size) + kBoxPadding > kContentBottom &&
+                FW.Y > boxTop + kBoxPadding) {
+                closeBox(std::min(FW.Y + kBoxPadding, kContentBottom));
+                FW.NewPage();
+                boxAt = FW.Ops().size();
+                FW.Ops().push_back(TSheetBoxOp{});
+                boxTop = FW.Y;
+                FW.Y += kBoxPadding;
             }
-            W.Text(line.Text, kMargin + kBoxPadding, W.Y + BaselineBelowTop(line.Font.Size),
-                   line.Font, line.Color);
-            W.Y += LineHeight(line.Font.Size) + line.Below;
+            FW.Text(line.Text, kMargin + kBoxPadding, FW.Y + BaselineBelowTop(line.Font.Size),
+                    line.Font, line.Color);
+            FW.Y += LineHeight(line.Font.Size) + line.Below;
         }
-        closeBox(W.Y + kBoxPadding - 4);
-        W.Y += kBoxPadding - 4 + 14;
+        closeBox(FW.Y + kBoxPadding - 4);
+        FW.Y += kBoxPadding - 4 + 14;
     }
 
     // The preview across the content width, and every letter's number on
     // it or under it.
     void Preview() {
-        SectionHeading(C.PreviewTitle);
-        if (C.PreviewWidth <= 0 || C.PreviewHeight <= 0)
+        SectionHeading(FC.PreviewTitle);
+        if (FC.PreviewWidth <= 0 || FC.PreviewHeight <= 0)
             return;
-        const double scale = kContentWidth / C.PreviewWidth;
-        const double height = C.PreviewHeight * scale;
-        W.Need(height + 10);
+        const double scale = kContentWidth / FC.PreviewWidth;
+        const double height = FC.PreviewHeight * scale;
+        FW.Need(height + 10);
         const double left = kMargin;
-        const double top = W.Y;
-        W.Ops().push_back(TSheetPreviewOp{left, top, kContentWidth, height});
-        W.Ops().push_back(TSheetBoxOp{left, top, kContentWidth, height, std::nullopt, kRule, 0.6});
-        W.Y = top + height;
-        SetLetterNumbers(W, C.Labels, top, height, scale);
-        W.Y += 8;
+        const double top = FW.Y;
+        FW.Ops().push_back(TSheetPreviewOp{left, top, kContentWidth, height});
+        FW.Ops().push_back(TSheetBoxOp{left, top, kContentWidth, height, std::nullopt, kRule, 0.6});
+        FW.Y = top + height;
+        SetLetterNumbers(FW, FC.Labels, top, height, scale);
+        FW.Y += 8;
     }
 
     // The window's result texts; what could not be read and the notes on
     // the drawing under them, as notes.
     void Results() {
-        W.Paragraph(C.SelectionText, kSmallFont, kMuted);
-        W.Y += 4;
-        W.Paragraph(C.QuantityText, kQuantityFont, kInk);
-        W.Paragraph(C.PowerText, kPowerFont, kInk);
-        W.Y += 4;
-        if (!C.StatusText.empty())
-            W.Paragraph(C.StatusText, kSmallFont, kMuted);
-        for (const std::string& note : C.Notes)
-            W.Paragraph(note, kSmallFont, kNote);
-        W.Y += 10;
+        FW.Paragraph(FC.SelectionText, kSmallFont, kMuted);
+        FW.Y += 4;
+        FW.Paragraph(FC.QuantityText, kQuantityFont, kInk);
+        FW.Paragraph(FC.PowerText, kPowerFont, kInk);
+        FW.Y += 4;
+        if (!FC.StatusText.empty())
+            FW.Paragraph(FC.StatusText, kSmallFont, kMuted);
+        for (const std::string& note : FC.Notes)
+            FW.Paragraph(note, kSmallFont, kNote);
+        FW.Y += 10;
     }
 
     void Letters() {
-        SectionHeading(C.LettersHeading);
-        if (C.Letters.Rows.empty()) {
-            W.Paragraph(C.LettersNote, kFactValueFont, kInk);
-            W.Y += 8;
+        SectionHeading(FC.LettersHeading);
+        if (FC.Letters.Rows.empty()) {
+            FW.Paragraph(FC.LettersNote, kFactValueFont, kInk);
+            FW.Y += 8;
             return;
         }
-        FlowSheetTable(W, C.Letters, C.LettersHeading);
-        W.Y += 12;
+        FlowSheetTable(FW, FC.Letters, FC.LettersHeading);
+        FW.Y += 12;
     }
 
     void Plan() {
-        if (C.PlanHeading.empty() && C.PlanMessage.empty())
+        if (FC.PlanHeading.empty() && FC.PlanMessage.empty())
             return;
-        W.Need(60);
-        if (!C.PlanHeading.empty())
-            W.Paragraph(C.PlanHeading, kPlanHeadingFont, kInk);
-        if (!C.PlanSentence.empty())
-            W.Paragraph(C.PlanSentence, kSmallFont, kMuted);
-        if (C.Plan.Rows.empty()) {
-            W.Paragraph(C.PlanMessage, kFactValueFont, kInk);
+        FW.Need(60);
+        if (!FC.PlanHeading.empty())
+            FW.Paragraph(FC.PlanHeading, kPlanHeadingFont, kInk);
+        if (!FC.PlanSentence.empty())
+            FW.Paragraph(FC.PlanSentence, kSmallFont, kMuted);
+        if (FC.Plan.Rows.empty()) {
+            FW.Paragraph(FC.PlanMessage, kFactValueFont, kInk);
             return;
         }
-        W.Y += 4;
-        FlowSheetTable(W, C.Plan, "Trafo planı");
+        FW.Y += 4;
+        FlowSheetTable(FW, FC.Plan, "Trafo planı");
     }
 };
 
@@ -354,7 +354,7 @@ std::string SheetLine(std::string_view Text) {
         i += length;
     }
     std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+        line.begin(), line.end(), [](char C) { return C == '\n' || C == '\r' || C == '\t'; }, ' ');
     return line;
 }
 

@@ -18,8 +18,8 @@ struct TDisc {
 };
 
 bool Collides(const std::vector<TDisc>& Placed, double X, double Y, double R) {
-    return std::any_of(Placed.begin(), Placed.end(), [&](const TDisc& d) {
-        return std::hypot(d.X - X, d.Y - Y) < d.R + R + 0.5;
+    return std::any_of(Placed.begin(), Placed.end(), [&](const TDisc& D) {
+        return std::hypot(D.X - X, D.Y - Y) < D.R + R + 0.5;
     });
 }
 
@@ -69,8 +69,8 @@ void SetLetterNumbers(TPageWriter& W, const std::vector<TSheetLabel>& Labels, do
     // Numbers that did not fit on their letters, in rows under the
     // preview, in the order of their letters from left to right.
     if (!outside.empty()) {
-        std::sort(outside.begin(), outside.end(), [&](std::size_t a, std::size_t b) {
-            return Labels[a].AnchorX < Labels[b].AnchorX;
+        std::sort(outside.begin(), outside.end(), [&](std::size_t A, std::size_t B) {
+            return Labels[A].AnchorX < Labels[B].AnchorX;
         });
         double r = 0;
         for (std::size_t i : outside)

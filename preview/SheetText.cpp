@@ -37,8 +37,8 @@ std::vector<std::size_t> CharacterStarts(const std::string& Text) {
 }
 
 std::size_t CharacterCount(const std::string& Text) {
-    return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char C) {
+        return (static_cast<unsigned char>(C) & 0xC0) != 0x80;
     }));
 }
 

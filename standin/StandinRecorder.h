@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingCallObserver.h"
+#include "standin/StandinCorel.h"
 
 namespace kandilor {
 

@@ -53,8 +53,7 @@ private:
 // attribute, in rising order of weight.
 class TSvgProperties {
 public:
-    explicit TSvgProperties(const pugi::xml_node& Element,
-                            const TSvgStyleSheet* Sheet = nullptr);
+    explicit TSvgProperties(const pugi::xml_node& Element, const TSvgStyleSheet* Sheet = nullptr);
     std::optional<std::string_view> Get(std::string_view Name) const;
     bool Hidden() const; // display: none
     // Whether the element's style attribute or a style rule declares Name,

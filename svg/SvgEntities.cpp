@@ -9,8 +9,8 @@ namespace {
 
 bool IsNameCharacter(char C) {
     const auto u = static_cast<unsigned char>(C);
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
-           C == '_' || C == ':' || C == '-' || C == '.' || u >= 0x80;
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_' ||
+           C == ':' || C == '-' || C == '.' || u >= 0x80;
 }
 
 bool IsSpace(char C) {

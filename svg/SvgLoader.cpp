@@ -537,7 +537,8 @@ TSvgDocument Parse(std::string_view Original, const std::string& Name, const std
         const TSvgLineOf lineOf = [&](const pugi::xml_node& Element) {
             return lineAt(Element.offset_debug());
         };
-        TSvgWalker walker(document, CorelMillimetresPerUnit(document.Unit).value_or(0.0), lineOf, root);
+        TSvgWalker walker(document, CorelMillimetresPerUnit(document.Unit).value_or(0.0), lineOf,
+                          root);
         try {
             context.Style =
                 InheritSvgStyle(TSvgStyle{}, root, TSvgProperties(root, &walker.StyleSheet()));

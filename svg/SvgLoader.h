@@ -80,7 +80,8 @@ inline constexpr const char* kSvgHiddenPrefix = "gizli (visibility: ";
 inline constexpr const char* kSvgBitmapNotMeasured = "bitmap: ölçülecek vektör yolu yok";
 // A style rule setting text that the sheet reader passes over, as an ignored
 // feature of the style element.
-inline constexpr const char* kSvgTextRulesNotRead = "yazı stili kuralı (ağaç seçicisi ya da @-kuralı)";
+inline constexpr const char* kSvgTextRulesNotRead =
+    "yazı stili kuralı (ağaç seçicisi ya da @-kuralı)";
 inline constexpr const char* kSvgSheetRulesNotRead =
     "stil kuralı okunmadı (ağaç seçicisi ya da @-kuralı): gizledikleri de ölçüldü";
 inline constexpr const char* kSvgHiddenTextPart = "metnin gizli kısmı ölçülmedi (visibility)";

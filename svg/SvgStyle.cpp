@@ -111,9 +111,8 @@ std::optional<std::string_view> TSvgProperties::Get(std::string_view Name) const
     std::optional<TSvgStyleSheet::TValue> sheet;
     if (FSheet != nullptr && !FSheet->Empty()) {
         std::string_view element(FElement.name());
-        element = element.substr(element.find(':') == std::string_view::npos
-                                     ? 0
-                                     : element.find(':') + 1);
+        element =
+            element.substr(element.find(':') == std::string_view::npos ? 0 : element.find(':') + 1);
         sheet = FSheet->Get(Name, element, FElement.attribute("class").value(),
                             FElement.attribute("id").value());
     }
@@ -142,8 +141,8 @@ bool TSvgProperties::Declares(std::string_view Name) const {
     if (FSheet == nullptr || FSheet->Empty())
         return false;
     std::string_view element(FElement.name());
-    element = element.substr(element.find(':') == std::string_view::npos ? 0
-                                                                         : element.find(':') + 1);
+    element =
+        element.substr(element.find(':') == std::string_view::npos ? 0 : element.find(':') + 1);
     return FSheet
         ->Get(Name, element, FElement.attribute("class").value(), FElement.attribute("id").value())
         .has_value();

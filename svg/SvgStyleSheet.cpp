@@ -19,8 +19,8 @@ bool IsSpace(char C) {
 }
 
 bool IsIdentifierCharacter(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
-           C == '-' || C == '_' || static_cast<unsigned char>(C) >= 0x80;
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-' ||
+           C == '_' || static_cast<unsigned char>(C) >= 0x80;
 }
 
 // The sheet without its comments.
@@ -182,9 +182,9 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
                 }
             }
             if (!simple) {
-                const auto hides = [](const auto& d) { return HidingProperty(d.Property); };
-                const auto sets = [](const auto& d) {
-                    return TextProperty(d.Property) || IgnoredProperty(d.Property);
+                const auto hides = [](const auto& D) { return HidingProperty(D.Property); };
+                const auto sets = [](const auto& D) {
+                    return TextProperty(D.Property) || IgnoredProperty(D.Property);
                 };
                 if (std::any_of(declarations.begin(), declarations.end(), hides))
                     ++passedOver.Hiding;
@@ -211,7 +211,8 @@ TSvgStyleSheet::TPassedOver TSvgStyleSheet::Add(std::string_view Css) {
                     continue;
                 }
                 keyed.push_back(FRules.size());
-                FRules.push_back(TRule{selector, property, value, important, specificity, FOrder++});
+                FRules.push_back(
+                    TRule{selector, property, value, important, specificity, FOrder++});
             }
         }
     }

@@ -27,9 +27,9 @@ namespace kandilor {
 // spacing, case and decoration. Style rules setting them are kept so that
 // the estimate can name them.
 inline constexpr std::string_view kSvgIgnoredProperties[] = {
-    "clip-path",      "mask",         "transform",       "letter-spacing",
-    "word-spacing",   "writing-mode", "font-style",      "text-transform",
-    "font-variant",   "text-decoration", "font-stretch",
+    "clip-path",    "mask",       "transform",      "letter-spacing", "word-spacing",
+    "writing-mode", "font-style", "text-transform", "font-variant",   "text-decoration",
+    "font-stretch",
 };
 
 // Rule comparisons a drawing may cost; a real sheet of a few hundred rules

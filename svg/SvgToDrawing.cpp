@@ -11,11 +11,13 @@ namespace {
 // Where the temporary page holds the copy, in its own unit.
 constexpr TSvgPoint kCopyPlace{36, 72};
 
-TDrawingPoint ToDrawing(const TSvgPoint& p) { return TDrawingPoint{p.X, p.Y}; }
+TDrawingPoint ToDrawing(const TSvgPoint& P) {
+    return TDrawingPoint{P.X, P.Y};
+}
 
-TDrawingCurve ToDrawing(const TSvgCurve& curve) {
+TDrawingCurve ToDrawing(const TSvgCurve& Curve) {
     TDrawingCurve result;
-    for (const TSvgSubPath& svgPath : curve.SubPaths) {
+    for (const TSvgSubPath& svgPath : Curve.SubPaths) {
         TDrawingSubPath path;
         path.Start = ToDrawing(svgPath.Start);
         path.Closed = svgPath.Closed;
@@ -35,48 +37,51 @@ TDrawingCurve ToDrawing(const TSvgCurve& curve) {
     return result;
 }
 
-std::int32_t TemporaryUnitFor(std::int32_t documentUnit) {
-    return documentUnit == kCorelUnitPoint ? kCorelUnitInch : kCorelUnitPoint;
+std::int32_t TemporaryUnitFor(std::int32_t DocumentUnit) {
+    return DocumentUnit == kCorelUnitPoint ? kCorelUnitInch : kCorelUnitPoint;
 }
 
-TDrawingShape TextShape(const TSvgShape& shape, std::int32_t documentUnit) {
-    const std::optional<TSvgBounds> bounds = SvgShapeBounds(shape);
+TDrawingShape TextShape(const TSvgShape& Shape, std::int32_t DocumentUnit) {
+    const std::optional<TSvgBounds> bounds = SvgShapeBounds(Shape);
     const TSvgBounds box = bounds.value_or(TSvgBounds{});
-    const std::int32_t copyUnit = TemporaryUnitFor(documentUnit);
+    const std::int32_t copyUnit = TemporaryUnitFor(DocumentUnit);
     // Document units to the temporary document's units.
-    const double k = CorelMillimetresPerUnit(documentUnit).value_or(0.0) /
+    const double k = CorelMillimetresPerUnit(DocumentUnit).value_or(0.0) /
                      CorelMillimetresPerUnit(copyUnit).value_or(0.0);
-    const TSvgMatrix toCopy{k, 0, 0, k, kCopyPlace.X - box.Left * k,
-                            kCopyPlace.Y - box.Bottom * k};
-    const TSvgCurve copyOutlines = TransformSvgCurve(shape.Text.Outlines, toCopy);
+    const TSvgMatrix toCopy{k, 0, 0, k, kCopyPlace.X - box.Left * k, kCopyPlace.Y - box.Bottom * k};
+    const TSvgCurve copyOutlines = TransformSvgCurve(Shape.Text.Outlines, toCopy);
 
-    TDrawingShape copy = DrawingTextCopy(shape.Name.empty() ? "" : shape.Name + " (kopya)",
-                                         (box.Right - box.Left) * k,
-                                         kCopyPlace.X, kCopyPlace.Y, ToDrawing(copyOutlines));
-    return DrawingTextShape(shape.Name, box.Right - box.Left, box.Left, box.Bottom,
+    TDrawingShape copy = DrawingTextCopy(Shape.Name.empty() ? "" : Shape.Name + " (kopya)",
+                                         (box.Right - box.Left) * k, kCopyPlace.X, kCopyPlace.Y,
+                                         ToDrawing(copyOutlines));
+    return DrawingTextShape(Shape.Name, box.Right - box.Left, box.Left, box.Bottom,
                             DrawingConversion(copyUnit, std::move(copy)));
 }
 
-TDrawingShape ToDrawing(const TSvgShape& shape, std::int32_t documentUnit) {
+TDrawingShape ToDrawing(const TSvgShape& Shape, std::int32_t DocumentUnit) {
     // What the loader could not read stays a curve without sub-paths: read
     // by the reader like any curve, yielding nothing, counted as skipped.
-    if (shape.Unread)
-        return DrawingCurveShape(shape.Name, TDrawingCurve{});
-    switch (shape.Type) {
+    if (Shape.Unread)
+        return DrawingCurveShape(Shape.Name, TDrawingCurve{});
+    switch (Shape.Type) {
     case shGroup: {
         std::vector<TDrawingShape> members;
-        for (const TSvgShape& member : shape.Members)
-            members.push_back(ToDrawing(member, documentUnit));
-        return DrawingGroup(shape.Name, std::move(members));
+        for (const TSvgShape& member : Shape.Members)
+            members.push_back(ToDrawing(member, DocumentUnit));
+        return DrawingGroup(Shape.Name, std::move(members));
     }
-    case shCurve: return DrawingCurveShape(shape.Name, ToDrawing(shape.Curve));
+    case shCurve:
+        return DrawingCurveShape(Shape.Name, ToDrawing(Shape.Curve));
     case shRectangle:
     case shEllipse:
-    case shPolygon: return DrawingOutlineShape(shape.Name, shape.Type, ToDrawing(shape.Curve));
-    case shText: return TextShape(shape, documentUnit);
-    case shBitmap: break;
+    case shPolygon:
+        return DrawingOutlineShape(Shape.Name, Shape.Type, ToDrawing(Shape.Curve));
+    case shText:
+        return TextShape(Shape, DocumentUnit);
+    case shBitmap:
+        break;
     }
-    return DrawingPlainShape(shape.Name, kCorelShapeBitmap);
+    return DrawingPlainShape(Shape.Name, kCorelShapeBitmap);
 }
 
 } // namespace

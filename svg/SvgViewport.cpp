@@ -58,8 +58,8 @@ std::optional<TSvgViewBox> ParseSvgViewBox(std::string_view Text) {
     return TSvgViewBox{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]};
 }
 
-TSvgMatrix SvgViewBoxTransform(const TSvgViewBox& Box, const TSvgAspect& Aspect, double X,
-                               double Y, double Width, double Height) {
+TSvgMatrix SvgViewBoxTransform(const TSvgViewBox& Box, const TSvgAspect& Aspect, double X, double Y,
+                               double Width, double Height) {
     double scaleX = Width / Box.Width;
     double scaleY = Height / Box.Height;
     if (!Aspect.None) {

@@ -144,7 +144,6 @@ const TControlSpec* FindControl(std::string_view Name);
 // through the containers by tab order.
 std::vector<std::string_view> FocusOrder();
 
-
 struct TPixelSize {
     std::int32_t Width = 0;
     std::int32_t Height = 0;

@@ -25,10 +25,10 @@ namespace {
 constexpr const char* kVersion = "kandilor-cli " KANDILOR_VERSION;
 constexpr const char* kWindowFont = kWindowFontFamily;
 
-void WriteUsage(std::ostream& out) {
-    out << kCliUsage;
+void WriteUsage(std::ostream& Out) {
+    Out << kCliUsage;
     for (std::size_t i = 0; i < kLedProfiles.size(); ++i)
-        out << "  " << i << "  " << kLedProfiles[i].Text << '\n';
+        Out << "  " << i << "  " << kLedProfiles[i].Text << '\n';
 }
 
 } // namespace

@@ -47,18 +47,18 @@ const char* const kCliUsage =
 
 namespace {
 
-bool ParseInt(std::string_view text, std::int32_t& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+bool ParseInt(std::string_view Text, std::int32_t& Value) {
+    const char* end = Text.data() + Text.size();
+    const auto [ptr, ec] = std::from_chars(Text.data(), end, Value);
     return ec == std::errc{} && ptr == end;
 }
 
-bool ParseSize(std::string_view text, std::int32_t& width, std::int32_t& height) {
-    const std::size_t x = text.find('x');
+bool ParseSize(std::string_view Text, std::int32_t& Width, std::int32_t& Height) {
+    const std::size_t x = Text.find('x');
     if (x == std::string_view::npos)
         return false;
-    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
-           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+    return ParseInt(Text.substr(0, x), Width) && ParseInt(Text.substr(x + 1), Height) &&
+           Width > 0 && Height > 0 && Width <= 16384 && Height <= 16384;
 }
 
 // An argument that looks like an option where a value was due is an option
@@ -79,25 +79,25 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
-        auto value = [&](std::optional<std::string>& target) {
+        auto value = [&](std::optional<std::string>& Target) {
             if (i + 1 >= Args.size()) {
                 result.Error = arg + " bir değer bekliyor";
                 return false;
             }
             if (LooksLikeOption(Args[i + 1])) {
-                result.Error = arg + " bir değer bekliyor, ama ardından " + Args[i + 1] +
-                               " seçeneği geliyor";
+                result.Error =
+                    arg + " bir değer bekliyor, ama ardından " + Args[i + 1] + " seçeneği geliyor";
                 return false;
             }
-            target = Args[++i];
+            Target = Args[++i];
             return true;
         };
         // An empty name would be the working folder's own entry; a file
         // starting with '-' is written "./-name".
-        auto fileName = [&](std::optional<std::string>& target) {
-            if (!value(target))
+        auto fileName = [&](std::optional<std::string>& Target) {
+            if (!value(Target))
                 return false;
-            if (target->empty()) {
+            if (Target->empty()) {
                 result.Error = arg + " için bir dosya adı verin";
                 return false;
             }
@@ -135,8 +135,8 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
                 return result;
             std::int32_t index = 0;
             if (!ParseInt(*text, index) || !ProfileAt(index)) {
-                result.Error =
-                    "--profile 0 ile " + std::to_string(kLedProfiles.size() - 1) + " arasında bir sayı alır";
+                result.Error = "--profile 0 ile " + std::to_string(kLedProfiles.size() - 1) +
+                               " arasında bir sayı alır";
                 return result;
             }
             o.Profile = index;
@@ -171,7 +171,8 @@ TCliParse ParseCliOptions(const std::vector<std::string>& Args) {
             if (!value(text))
                 return result;
             if (!ParseSize(*text, o.PreviewWidth, o.PreviewHeight)) {
-                result.Error = "--preview-size piksel olarak GENİŞLİKxYÜKSEKLİK alır, örneğin 667x317";
+                result.Error =
+                    "--preview-size piksel olarak GENİŞLİKxYÜKSEKLİK alır, örneğin 667x317";
                 return result;
             }
         } else if (arg == "--firm") {

@@ -26,7 +26,7 @@ struct TCliOptions {
     std::optional<std::string> PreviewFile;
     std::int32_t PreviewWidth = 667; // the preview box at the window's start size
     std::int32_t PreviewHeight = 317;
-    std::optional<std::string> ReportFile; // the estimate sheet, .pdf or .png
+    std::optional<std::string> ReportFile;         // the estimate sheet, .pdf or .png
     TSheetFormat ReportFormat = TSheetFormat::Pdf; // as ReportFile's name asks
     // The sheet's heading fields, each as given.
     struct {

@@ -25,9 +25,9 @@ struct TCliPlatform {
 
 // Exit codes.
 inline constexpr int kCliOk = 0;
-inline constexpr int kCliReadFailed = 1;   // the texts are those after a failed read
-inline constexpr int kCliUsageError = 2;   // nothing was read or written
-inline constexpr int kCliWriteFailed = 3;  // the estimate was made, an output file or
-                                           // standard output not written
+inline constexpr int kCliReadFailed = 1;  // the texts are those after a failed read
+inline constexpr int kCliUsageError = 2;  // nothing was read or written
+inline constexpr int kCliWriteFailed = 3; // the estimate was made, an output file or
+                                          // standard output not written
 
 } // namespace kandilor

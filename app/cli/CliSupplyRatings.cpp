@@ -21,7 +21,7 @@ std::string_view Trimmed(std::string_view Text) {
 
 bool AllDigits(std::string_view Text) {
     return !Text.empty() &&
-           std::all_of(Text.begin(), Text.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
 }
 
 // "1.000", "12,500": a thousands group, or a fraction of three digits.
@@ -89,17 +89,19 @@ TSupplyRatingsParse ParseSupplyRatings(std::string_view Text) {
         // Turkish one (with two items), and a list to the program. Refused
         // when the whole list reads so and the thousands reading is a rating
         // the plan could take, or with two items always.
-        const bool grouped =
-            items.size() >= 2 && AllDigits(items[0]) && items[0].size() <= 3 &&
-            items[0].front() != '0' &&
-            std::all_of(items.begin() + 1, items.end(),
-                        [](std::string_view item) { return AllDigits(item) && item.size() == 3; });
+        const bool grouped = items.size() >= 2 && AllDigits(items[0]) && items[0].size() <= 3 &&
+                             items[0].front() != '0' &&
+                             std::all_of(items.begin() + 1, items.end(), [](std::string_view Item) {
+                                 return AllDigits(Item) && Item.size() == 3;
+                             });
         if (grouped) {
             std::string thousands;
             std::string list;
             for (std::size_t k = 0; k < items.size(); ++k) {
                 thousands += items[k];
-                list += (k == 0 ? "" : k + 1 == items.size() ? " ve " : ", ") +
+                list += (k == 0                  ? ""
+                         : k + 1 == items.size() ? " ve "
+                                                 : ", ") +
                         std::string(items[k]) + " W";
             }
             double value = 0;
@@ -107,8 +109,8 @@ TSupplyRatingsParse ParseSupplyRatings(std::string_view Text) {
             if (items.size() == 2 || value <= kMaxSupplyRating) {
                 std::string readings = thousands + " W mı";
                 if (items.size() == 2)
-                    readings = std::string(items[0]) + ',' + std::string(items[1]) + " W mı, " +
-                               readings;
+                    readings =
+                        std::string(items[0]) + ',' + std::string(items[1]) + " W mı, " + readings;
                 return Refused(given + readings + ", yoksa " + list +
                                " mi? Listeyi noktalı virgülle ayırın (60;100), sayıyı ayırıcısız "
                                "yazın (1500).");

@@ -27,9 +27,8 @@ TDrawingKind KindOf(std::string_view Content) {
     if (StartsWith(Content, "\xEF\xBB\xBF"))
         Content.remove_prefix(3);
     std::size_t first = 0;
-    while (first < Content.size() &&
-           (Content[first] == ' ' || Content[first] == '\t' || Content[first] == '\r' ||
-            Content[first] == '\n'))
+    while (first < Content.size() && (Content[first] == ' ' || Content[first] == '\t' ||
+                                      Content[first] == '\r' || Content[first] == '\n'))
         ++first;
     if (first < Content.size() && Content[first] == '<')
         return TDrawingKind::Svg;

@@ -10,8 +10,8 @@
 
 #include "app/cli/Utf8Path.h"
 #include "corel/CorelSelection.h"
-#include "estimate/DrawingNotes.h"
 #include "drawing/DrawingModel.h"
+#include "estimate/DrawingNotes.h"
 
 namespace kandilor {
 

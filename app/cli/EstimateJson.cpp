@@ -8,8 +8,8 @@ namespace kandilor {
 
 namespace {
 
-const char* PlanCutName(TPlanCut cut) {
-    switch (cut) {
+const char* PlanCutName(TPlanCut Cut) {
+    switch (Cut) {
     case TPlanCut::None:
         return "none";
     case TPlanCut::Rows:
@@ -22,8 +22,8 @@ const char* PlanCutName(TPlanCut cut) {
     return "none";
 }
 
-const char* ModeName(TLedMode mode) {
-    switch (mode) {
+const char* ModeName(TLedMode Mode) {
+    switch (Mode) {
     case lmModule:
         return "module";
     case lmStrip:
@@ -36,248 +36,248 @@ const char* ModeName(TLedMode mode) {
 
 // A letter, shape, supply or part of the drawing by its number, counted
 // from 1 as the table and the notes count them.
-void WriteOrdinal(TJsonWriter& j, std::size_t Index) {
-    j.Integer(static_cast<std::int64_t>(Index + 1));
+void WriteOrdinal(TJsonWriter& J, std::size_t Index) {
+    J.Integer(static_cast<std::int64_t>(Index + 1));
 }
 
 // Key: [...], each item written by WriteItem.
 template <class TItems, class TWriteItem>
-void WriteList(TJsonWriter& j, std::string_view Key, const TItems& Items, TWriteItem WriteItem) {
-    j.Key(Key);
-    j.BeginArray();
+void WriteList(TJsonWriter& J, std::string_view Key, const TItems& Items, TWriteItem WriteItem) {
+    J.Key(Key);
+    J.BeginArray();
     for (const auto& item : Items)
         WriteItem(item);
-    j.EndArray();
+    J.EndArray();
 }
 
 // Key: [{...}], each object's fields written by WriteFields.
 template <class TItems, class TWriteFields>
-void WriteObjects(TJsonWriter& j, std::string_view Key, const TItems& Items,
+void WriteObjects(TJsonWriter& J, std::string_view Key, const TItems& Items,
                   TWriteFields WriteFields) {
-    WriteList(j, Key, Items, [&](const auto& item) {
-        j.BeginObject();
-        WriteFields(item);
-        j.EndObject();
+    WriteList(J, Key, Items, [&](const auto& Item) {
+        J.BeginObject();
+        WriteFields(Item);
+        J.EndObject();
     });
 }
 
 // Key: [{"number": 1, ...}], the objects numbered in their order, as the
 // letters and the supplies are.
 template <class TItem, class TWriteFields>
-void WriteNumberedObjects(TJsonWriter& j, std::string_view Key, const std::vector<TItem>& Items,
+void WriteNumberedObjects(TJsonWriter& J, std::string_view Key, const std::vector<TItem>& Items,
                           TWriteFields WriteFields) {
-    j.Key(Key);
-    j.BeginArray();
+    J.Key(Key);
+    J.BeginArray();
     for (std::size_t i = 0; i < Items.size(); ++i) {
-        j.BeginObject();
-        j.Key("number");
-        WriteOrdinal(j, i);
+        J.BeginObject();
+        J.Key("number");
+        WriteOrdinal(J, i);
         WriteFields(Items[i]);
-        j.EndObject();
+        J.EndObject();
     }
-    j.EndArray();
+    J.EndArray();
 }
 
 // What a layout, a letter or a load on a supply takes: modules in module
 // mode, metres in the others; both are always written.
-void WriteAmount(TJsonWriter& j, std::int64_t Modules, double Meters) {
-    j.Key("modules");
-    j.Integer(Modules);
-    j.Key("meters");
-    j.Number(Meters);
+void WriteAmount(TJsonWriter& J, std::int64_t Modules, double Meters) {
+    J.Key("modules");
+    J.Integer(Modules);
+    J.Key("meters");
+    J.Number(Meters);
 }
 
-void WriteBounds(TJsonWriter& j, const TBoundsMm& b) {
-    j.BeginArray();
-    j.Number(b.Left);
-    j.Number(b.Bottom);
-    j.Number(b.Right);
-    j.Number(b.Top);
-    j.EndArray();
+void WriteBounds(TJsonWriter& J, const TBoundsMm& B) {
+    J.BeginArray();
+    J.Number(B.Left);
+    J.Number(B.Bottom);
+    J.Number(B.Right);
+    J.Number(B.Top);
+    J.EndArray();
 }
 
-void WriteLayout(TJsonWriter& j, const TLedLayout& Layout) {
-    j.Key("layout");
-    j.BeginObject();
-    WriteAmount(j, Layout.Modules, Layout.Meters);
-    j.Key("skippedOpenPaths");
-    j.Integer(Layout.SkippedOpenPaths);
-    WriteList(j, "runs", Layout.Runs, [&](const TLedRun& run) {
-        j.BeginArray();
-        j.Number(run.Left);
-        j.Number(run.Right);
-        j.Number(run.Y);
-        j.Integer(run.ModuleCount);
-        j.EndArray();
+void WriteLayout(TJsonWriter& J, const TLedLayout& Layout) {
+    J.Key("layout");
+    J.BeginObject();
+    WriteAmount(J, Layout.Modules, Layout.Meters);
+    J.Key("skippedOpenPaths");
+    J.Integer(Layout.SkippedOpenPaths);
+    WriteList(J, "runs", Layout.Runs, [&](const TLedRun& Run) {
+        J.BeginArray();
+        J.Number(Run.Left);
+        J.Number(Run.Right);
+        J.Number(Run.Y);
+        J.Integer(Run.ModuleCount);
+        J.EndArray();
     });
-    j.EndObject();
+    J.EndObject();
 }
 
 // The letters in the layout's order, numbered as the table numbers them.
-void WriteLetters(TJsonWriter& j, const TEstimate& e) {
-    WriteNumberedObjects(j, "letters", e.Letters, [&](const TLedLetter& letter) {
-        j.Key("shape");
-        WriteOrdinal(j, letter.Shape);
-        j.Key("contour");
-        j.Integer(static_cast<std::int64_t>(letter.Contour));
-        j.Key("bounds");
-        WriteBounds(j, letter.Bounds);
-        j.Key("firstRun");
-        j.Integer(static_cast<std::int64_t>(letter.FirstRun));
-        j.Key("runCount");
-        j.Integer(static_cast<std::int64_t>(letter.RunCount));
-        WriteAmount(j, letter.Modules, letter.Meters);
-        if (e.HasConsumption) {
-            j.Key("watts");
-            j.Number(e.Mode == lmModule ? static_cast<double>(letter.Modules) * e.Consumption
-                                        : letter.Meters * e.Consumption);
+void WriteLetters(TJsonWriter& J, const TEstimate& E) {
+    WriteNumberedObjects(J, "letters", E.Letters, [&](const TLedLetter& Letter) {
+        J.Key("shape");
+        WriteOrdinal(J, Letter.Shape);
+        J.Key("contour");
+        J.Integer(static_cast<std::int64_t>(Letter.Contour));
+        J.Key("bounds");
+        WriteBounds(J, Letter.Bounds);
+        J.Key("firstRun");
+        J.Integer(static_cast<std::int64_t>(Letter.FirstRun));
+        J.Key("runCount");
+        J.Integer(static_cast<std::int64_t>(Letter.RunCount));
+        WriteAmount(J, Letter.Modules, Letter.Meters);
+        if (E.HasConsumption) {
+            J.Key("watts");
+            J.Number(E.Mode == lmModule ? static_cast<double>(Letter.Modules) * E.Consumption
+                                        : Letter.Meters * E.Consumption);
         }
     });
 }
 
-void WriteSupplyPlan(TJsonWriter& j, const TEstimate& e, const std::vector<double>& ratings,
-                     std::string_view separator) {
-    if (!e.Plan) {
-        if (!e.PlanMessage.empty()) {
-            j.Key("supplyPlanMessage");
-            j.String(e.PlanMessage);
+void WriteSupplyPlan(TJsonWriter& J, const TEstimate& E, const std::vector<double>& Ratings,
+                     std::string_view Separator) {
+    if (!E.Plan) {
+        if (!E.PlanMessage.empty()) {
+            J.Key("supplyPlanMessage");
+            J.String(E.PlanMessage);
         }
         return;
     }
-    const TSupplyPlan& plan = *e.Plan;
-    j.Key("supplyPlan");
-    j.BeginObject();
-    j.Key("method");
-    j.String(plan.Method == TPlanMethod::Exact ? "exact" : "heuristic");
+    const TSupplyPlan& plan = *E.Plan;
+    J.Key("supplyPlan");
+    J.BeginObject();
+    J.Key("method");
+    J.String(plan.Method == TPlanMethod::Exact ? "exact" : "heuristic");
     // Whether a letter went onto more than one supply, and where it was
     // cut: between rows (the search chose which rows go together), also
     // inside a row too heavy alone, or a path into equal lengths (both
     // fixed before the search, which "exact" then takes as given).
-    j.Key("lettersSplit");
-    j.Boolean(LettersCut(plan));
-    j.Key("cut");
-    j.String(PlanCutName(plan.Cut));
-    j.Key("voltage");
-    j.Number(e.Voltage);
-    j.Key("reserve");
-    j.Number(e.Reserve);
-    WriteList(j, "ratings", ratings, [&](double rating) { j.Number(rating); });
-    j.Key("summary");
-    j.String(PlanSummary(plan, separator));
-    j.Key("totalRating");
-    j.Number(plan.TotalRating);
-    WriteNumberedObjects(j, "supplies", plan.Supplies, [&](const TPlanSupply& supply) {
-        j.Key("rating");
-        j.Number(supply.Rating);
-        j.Key("load");
-        j.Number(supply.Load);
-        WriteObjects(j, "loads", supply.Items, [&](std::size_t i) {
-            const TPlanItem& item = plan.Items[i];
-            j.Key("letter");
-            WriteOrdinal(j, item.Letter);
-            j.Key("part");
-            j.Integer(item.Part);
-            j.Key("parts");
-            j.Integer(item.Parts);
-            WriteAmount(j, item.Modules, item.Meters);
-            j.Key("load");
-            j.Number(item.Load);
+    J.Key("lettersSplit");
+    J.Boolean(LettersCut(plan));
+    J.Key("cut");
+    J.String(PlanCutName(plan.Cut));
+    J.Key("voltage");
+    J.Number(E.Voltage);
+    J.Key("reserve");
+    J.Number(E.Reserve);
+    WriteList(J, "ratings", Ratings, [&](double Rating) { J.Number(Rating); });
+    J.Key("summary");
+    J.String(PlanSummary(plan, Separator));
+    J.Key("totalRating");
+    J.Number(plan.TotalRating);
+    WriteNumberedObjects(J, "supplies", plan.Supplies, [&](const TPlanSupply& Supply) {
+        J.Key("rating");
+        J.Number(Supply.Rating);
+        J.Key("load");
+        J.Number(Supply.Load);
+        WriteObjects(J, "loads", Supply.Items, [&](std::size_t I) {
+            const TPlanItem& item = plan.Items[I];
+            J.Key("letter");
+            WriteOrdinal(J, item.Letter);
+            J.Key("part");
+            J.Integer(item.Part);
+            J.Key("parts");
+            J.Integer(item.Parts);
+            WriteAmount(J, item.Modules, item.Meters);
+            J.Key("load");
+            J.Number(item.Load);
         });
     });
-    j.EndObject();
+    J.EndObject();
 }
 
 // What the drawing holds that the count includes anyway, numbered as the
 // letters are; the same findings the notes put in words.
-void WriteFindings(TJsonWriter& j, const TLetterFindings& f) {
-    j.Key("findings");
-    j.BeginObject();
-    WriteObjects(j, "copies", f.Copies, [&](const TStackedCopy& copy) {
-        j.Key("copy");
-        WriteOrdinal(j, copy.Copy);
-        j.Key("original");
-        WriteOrdinal(j, copy.Original);
-        j.Key("counter");
-        j.Boolean(copy.Counter);
+void WriteFindings(TJsonWriter& J, const TLetterFindings& F) {
+    J.Key("findings");
+    J.BeginObject();
+    WriteObjects(J, "copies", F.Copies, [&](const TStackedCopy& Copy) {
+        J.Key("copy");
+        WriteOrdinal(J, Copy.Copy);
+        J.Key("original");
+        WriteOrdinal(J, Copy.Original);
+        J.Key("counter");
+        J.Boolean(Copy.Counter);
     });
-    WriteList(j, "overlaps", f.Overlaps, [&](const TLetterOverlap& overlap) {
-        j.BeginArray();
-        WriteOrdinal(j, overlap.First);
-        WriteOrdinal(j, overlap.Second);
-        j.EndArray();
+    WriteList(J, "overlaps", F.Overlaps, [&](const TLetterOverlap& Overlap) {
+        J.BeginArray();
+        WriteOrdinal(J, Overlap.First);
+        WriteOrdinal(J, Overlap.Second);
+        J.EndArray();
     });
-    WriteObjects(j, "nested", f.Nested, [&](const TNestedLetter& nested) {
-        j.Key("inner");
-        WriteOrdinal(j, nested.Inner);
-        j.Key("outer");
-        WriteOrdinal(j, nested.Outer);
+    WriteObjects(J, "nested", F.Nested, [&](const TNestedLetter& Nested) {
+        J.Key("inner");
+        WriteOrdinal(J, Nested.Inner);
+        J.Key("outer");
+        WriteOrdinal(J, Nested.Outer);
     });
-    WriteList(j, "hairlines", f.Hairlines, [&](std::size_t letter) { WriteOrdinal(j, letter); });
-    j.Key("incomplete");
-    j.Boolean(f.Incomplete);
-    j.EndObject();
+    WriteList(J, "hairlines", F.Hairlines, [&](std::size_t Letter) { WriteOrdinal(J, Letter); });
+    J.Key("incomplete");
+    J.Boolean(F.Incomplete);
+    J.EndObject();
 }
 
 // Where in the drawing file something was found.
-void WritePlace(TJsonWriter& j, const std::string& Element, const std::string& Id,
+void WritePlace(TJsonWriter& J, const std::string& Element, const std::string& Id,
                 std::size_t Line) {
-    j.Key("element");
-    j.String(Element);
-    j.Key("id");
-    j.String(Id);
-    j.Key("line");
-    j.Integer(static_cast<std::int64_t>(Line));
+    J.Key("element");
+    J.String(Element);
+    J.Key("id");
+    J.String(Id);
+    J.Key("line");
+    J.Integer(static_cast<std::int64_t>(Line));
 }
 
 // The drawing as it was read: what the import measured otherwise or left
 // out, and every shape's contours in millimetres.
-void WriteDrawing(TJsonWriter& j, const TCorelSelection& selection, const TDrawingFile& file) {
-    j.Key("drawing");
-    j.BeginObject();
-    j.Key("documentName");
-    j.String(selection.DocumentName);
-    j.Key("skippedShapes");
-    j.Integer(selection.SkippedShapes);
-    WriteObjects(j, "fontSubstitutions", file.Import.Fonts, [&](const TFontSubstitution& font) {
-        j.Key("requested");
-        j.String(font.Requested);
-        j.Key("used");
-        j.String(font.Used);
-        WritePlace(j, font.Element, font.Id, font.Line);
+void WriteDrawing(TJsonWriter& J, const TCorelSelection& Selection, const TDrawingFile& File) {
+    J.Key("drawing");
+    J.BeginObject();
+    J.Key("documentName");
+    J.String(Selection.DocumentName);
+    J.Key("skippedShapes");
+    J.Integer(Selection.SkippedShapes);
+    WriteObjects(J, "fontSubstitutions", File.Import.Fonts, [&](const TFontSubstitution& Font) {
+        J.Key("requested");
+        J.String(Font.Requested);
+        J.Key("used");
+        J.String(Font.Used);
+        WritePlace(J, Font.Element, Font.Id, Font.Line);
     });
-    WriteObjects(j, "ignoredFeatures", file.Import.Ignored, [&](const TIgnoredFeature& feature) {
-        j.Key("feature");
-        j.String(feature.Feature);
-        WritePlace(j, feature.Element, feature.Id, feature.Line);
+    WriteObjects(J, "ignoredFeatures", File.Import.Ignored, [&](const TIgnoredFeature& Feature) {
+        J.Key("feature");
+        J.String(Feature.Feature);
+        WritePlace(J, Feature.Element, Feature.Id, Feature.Line);
     });
-    WriteObjects(j, "skippedElements", file.SkippedParts, [&](const TSkippedPart& part) {
-        WritePlace(j, part.Element, part.Id, part.Line);
-        j.Key("reason");
-        j.String(part.Reason);
-        j.Key("counted");
-        j.Boolean(part.Counted);
+    WriteObjects(J, "skippedElements", File.SkippedParts, [&](const TSkippedPart& Part) {
+        WritePlace(J, Part.Element, Part.Id, Part.Line);
+        J.Key("reason");
+        J.String(Part.Reason);
+        J.Key("counted");
+        J.Boolean(Part.Counted);
     });
-    WriteList(j, "shapes", selection.Drawing, [&](const TShape& shape) {
-        j.BeginArray();
-        for (const TContour& contour : shape) {
-            j.BeginObject();
-            j.Key("closed");
-            j.Boolean(contour.Closed);
-            j.Key("lengthMm");
-            j.Number(contour.LengthMm);
-            j.Key("bounds");
-            WriteBounds(j, contour.Bounds);
-            WriteList(j, "points", contour.Points, [&](const TPointMm& p) {
-                j.BeginArray();
-                j.Number(p.X);
-                j.Number(p.Y);
-                j.EndArray();
+    WriteList(J, "shapes", Selection.Drawing, [&](const TShape& Shape) {
+        J.BeginArray();
+        for (const TContour& contour : Shape) {
+            J.BeginObject();
+            J.Key("closed");
+            J.Boolean(contour.Closed);
+            J.Key("lengthMm");
+            J.Number(contour.LengthMm);
+            J.Key("bounds");
+            WriteBounds(J, contour.Bounds);
+            WriteList(J, "points", contour.Points, [&](const TPointMm& P) {
+                J.BeginArray();
+                J.Number(P.X);
+                J.Number(P.Y);
+                J.EndArray();
             });
-            j.EndObject();
+            J.EndObject();
         }
-        j.EndArray();
+        J.EndArray();
     });
-    j.EndObject();
+    J.EndObject();
 }
 
 } // namespace
@@ -298,7 +298,7 @@ std::string EstimateJson(const TRecalcResult& Result, TLedMode Mode,
     j.String(Result.StatusText);
     j.Key("power");
     j.String(Result.PowerText);
-    WriteList(j, "notes", Estimate.Notes, [&](const std::string& note) { j.String(note); });
+    WriteList(j, "notes", Estimate.Notes, [&](const std::string& Note) { j.String(Note); });
     j.Key("hasLayout");
     j.Boolean(Result.HasLayout);
     j.Key("mode");

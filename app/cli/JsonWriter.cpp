@@ -8,7 +8,8 @@
 namespace kandilor {
 
 void TJsonWriter::BeforeValue() {
-    if (FNeedComma) FText += ',';
+    if (FNeedComma)
+        FText += ',';
     FNeedComma = true;
 }
 

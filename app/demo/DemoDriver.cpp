@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "base/ProgramMessage.h"
-#include "win32/Utf16.h"
 #include "ui/ControlTable.h"
+#include "win32/Utf16.h"
 
 namespace {
 
@@ -34,10 +34,12 @@ constexpr int kFirstControlId = 1000;
 constexpr const wchar_t* kFormClass = L"TCalculatorForm";
 
 int ControlId(std::string_view name) {
-    if (name == "ReadSelectionButton") return IDOK;
+    if (name == "ReadSelectionButton")
+        return IDOK;
     const auto& controls = kandilor::CalculatorControls();
     for (std::size_t i = 0; i < controls.size(); ++i)
-        if (controls[i].Name == name) return kFirstControlId + static_cast<int>(i);
+        if (controls[i].Name == name)
+            return kFirstControlId + static_cast<int>(i);
     throw std::logic_error("no control named " + std::string(name));
 }
 
@@ -52,12 +54,14 @@ HWND FindControl(HWND form, std::string_view name) {
         form,
         [](HWND child, LPARAM param) -> BOOL {
             auto* f = reinterpret_cast<TFind*>(param);
-            if (GetDlgCtrlID(child) != f->Id) return TRUE;
+            if (GetDlgCtrlID(child) != f->Id)
+                return TRUE;
             f->Found = child;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&find));
-    if (!find.Found) throw std::runtime_error("the window has no " + std::string(name));
+    if (!find.Found)
+        throw std::runtime_error("the window has no " + std::string(name));
     return find.Found;
 }
 
@@ -74,7 +78,8 @@ HWND WaitForForm(DWORD processId, DWORD timeoutMs) {
         while ((form = FindWindowExW(nullptr, form, kFormClass, nullptr)) != nullptr) {
             DWORD owner = 0;
             GetWindowThreadProcessId(form, &owner);
-            if (owner == processId && IsWindowVisible(form)) return form;
+            if (owner == processId && IsWindowVisible(form))
+                return form;
         }
         Sleep(100);
     }
@@ -117,7 +122,8 @@ void SaveWindowPicture(HWND form, const std::wstring& file) {
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
     out.write(reinterpret_cast<const char*>(&info), sizeof info);
     out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-    if (!out) throw std::runtime_error("the picture could not be written");
+    if (!out)
+        throw std::runtime_error("the picture could not be written");
 }
 
 int Drive(const std::wstring& exe, const std::wstring& picture) {
@@ -140,11 +146,13 @@ int Drive(const std::wstring& exe, const std::wstring& picture) {
             Sleep(100);
         }
     }
-    if (!button) button = FindControl(form, "ReadSelectionButton");
+    if (!button)
+        button = FindControl(form, "ReadSelectionButton");
     Sleep(500);
     SendMessageW(button, BM_CLICK, 0, 0);
     // The read has ended when the button is enabled again.
-    for (int waited = 0; !IsWindowEnabled(button) && waited < 120000; waited += 100) Sleep(100);
+    for (int waited = 0; !IsWindowEnabled(button) && waited < 120000; waited += 100)
+        Sleep(100);
     Sleep(1000); // the preview's repaint
 
     for (const char* name : {"PreviewTitleLabel", "SelectionLabel", "QuantityLabel", "StatusLabel",

@@ -9,16 +9,14 @@ namespace kandilor {
 
 // The reader's apartment serves no objects of its own; whatever reaches it
 // is taken as it comes.
-DWORD STDMETHODCALLTYPE TBusyPeerFilter::HandleInComingCall(DWORD, HTASK, DWORD,
-                                                            LPINTERFACEINFO) {
+DWORD STDMETHODCALLTYPE TBusyPeerFilter::HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) {
     return SERVERCALL_ISHANDLED;
 }
 
 DWORD STDMETHODCALLTYPE TBusyPeerFilter::RetryRejectedCall(HTASK, DWORD TickCount,
                                                            DWORD RejectType) {
-    const TCallRejection rejection = RejectType == SERVERCALL_RETRYLATER
-                                         ? TCallRejection::RetryLater
-                                         : TCallRejection::Rejected;
+    const TCallRejection rejection =
+        RejectType == SERVERCALL_RETRYLATER ? TCallRejection::RetryLater : TCallRejection::Rejected;
     const std::optional<std::uint32_t> pause = BusyRetryPause(rejection, TickCount);
     if (!pause)
         return static_cast<DWORD>(-1); // cancel: the call fails with RPC_E_CALL_REJECTED

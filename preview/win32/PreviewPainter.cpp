@@ -39,8 +39,7 @@ class TGdiCanvas final : public IPreviewCanvas {
 public:
     TGdiCanvas(HDC Dc, int Dpi)
         : FDc(Dc), FDpi(Dpi), FPenSlot(Dc), FBrushSlot(Dc), FFontSlot(Dc),
-          FOldTextColor(GetTextColor(Dc)), FOldBkColor(GetBkColor(Dc)), FOldBkMode(GetBkMode(Dc)) {
-    }
+          FOldTextColor(GetTextColor(Dc)), FOldBkColor(GetBkColor(Dc)), FOldBkMode(GetBkMode(Dc)) {}
     ~TGdiCanvas() override {
         SetTextColor(FDc, FOldTextColor);
         SetBkColor(FDc, FOldBkColor);

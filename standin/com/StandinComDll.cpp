@@ -15,12 +15,12 @@
 #include <new>
 #include <string>
 
+#include "drawing/DrawingModelFile.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
-#include "drawing/DrawingModelFile.h"
 
 namespace kandilor {
 

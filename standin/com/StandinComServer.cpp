@@ -10,9 +10,9 @@
 #include "automation/AutomationErrors.h"
 #include "automation/VariantConversion.h"
 #include "automation/com/ComOwners.h"
-#include "win32/Utf16.h"
 #include "standin/com/StandinComIds.h"
 #include "standin/com/StandinDispatch.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "automation/com/ComOwners.h"
+#include "drawing/DrawingModelFile.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinRecordInfo.h"
-#include "drawing/DrawingModelFile.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {

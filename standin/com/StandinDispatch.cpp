@@ -8,9 +8,9 @@
 
 #include "automation/AutomationErrors.h"
 #include "automation/com/ComOwners.h"
-#include "win32/Utf16.h"
 #include "standin/com/StandinComBase.h"
 #include "standin/com/StandinMemberNames.h"
+#include "win32/Utf16.h"
 
 namespace kandilor {
 

@@ -28,10 +28,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <cwchar>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,15 +40,15 @@
 #include <vector>
 
 #include "automation/AutomationErrors.h"
-#include "base/ProgramMessage.h"
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComErrors.h"
-#include "standin/com/StandinComIds.h"
+#include "base/ProgramMessage.h"
+#include "drawing/DrawingModelFile.h"
 #include "standin/com/StandinBusyFilter.h"
+#include "standin/com/StandinComIds.h"
 #include "standin/com/StandinComServer.h"
 #include "standin/com/StandinControl.h"
 #include "standin/com/StandinRegistry.h"
-#include "drawing/DrawingModelFile.h"
 #include "win32/Utf16.h"
 
 namespace kandilor {
@@ -100,8 +100,7 @@ TOptions ParseOptions(int Count, wchar_t** Values) {
             if (seconds.empty() || end == nullptr || *end != L'\0' || parsed > 3600)
                 throw EUsage("--busy takes whole seconds from 0 to 3600");
             options.BusyMs = static_cast<std::uint32_t>(parsed * 1000);
-        }
-        else if (option.starts_with(L"--") || !options.Model.empty())
+        } else if (option.starts_with(L"--") || !options.Model.empty())
             throw EUsage("unexpected argument " + Utf16ToUtf8(option));
         else
             options.Model = option;

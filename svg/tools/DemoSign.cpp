@@ -95,13 +95,13 @@ std::string SvgPathDataFor(const TSvgCurve& Curve) {
 namespace {
 
 // A rounded rectangle as path data, clockwise on the page from its top edge.
-std::string RoundedRectPath(double x, double y, double w, double h, double r) {
-    const std::string radius = Format(r) + " " + Format(r) + " 0 0 1 ";
-    return "M " + Format(x + r) + " " + Format(y) + " H " + Format(x + w - r) + " A " + radius +
-           Format(x + w) + " " + Format(y + r) + " V " + Format(y + h - r) + " A " + radius +
-           Format(x + w - r) + " " + Format(y + h) + " H " + Format(x + r) + " A " + radius +
-           Format(x) + " " + Format(y + h - r) + " V " + Format(y + r) + " A " + radius +
-           Format(x + r) + " " + Format(y) + " Z";
+std::string RoundedRectPath(double X, double Y, double W, double H, double R) {
+    const std::string radius = Format(R) + " " + Format(R) + " 0 0 1 ";
+    return "M " + Format(X + R) + " " + Format(Y) + " H " + Format(X + W - R) + " A " + radius +
+           Format(X + W) + " " + Format(Y + R) + " V " + Format(Y + H - R) + " A " + radius +
+           Format(X + W - R) + " " + Format(Y + H) + " H " + Format(X + R) + " A " + radius +
+           Format(X) + " " + Format(Y + H - R) + " V " + Format(Y + R) + " A " + radius +
+           Format(X + R) + " " + Format(Y) + " Z";
 }
 
 } // namespace

@@ -15,15 +15,13 @@ TCliPlatform NativeCliPlatform() {
     platform.DecimalSeparator = [] {
         std::setlocale(LC_NUMERIC, "");
         const std::lconv* conv = std::localeconv();
-        std::string separator = conv && conv->decimal_point && *conv->decimal_point
-                                    ? conv->decimal_point
-                                    : ".";
+        std::string separator =
+            conv && conv->decimal_point && *conv->decimal_point ? conv->decimal_point : ".";
         std::setlocale(LC_NUMERIC, "C");
         return separator;
     };
     platform.ReadLiveSelection = []() -> TCorelSelection {
-        throw std::runtime_error(
-            "CorelDRAW bu sistemde çalışmaz; okunacak bir SVG çizimi verin.");
+        throw std::runtime_error("CorelDRAW bu sistemde çalışmaz; okunacak bir SVG çizimi verin.");
     };
     platform.LoadDrawing = LoadDrawingFile;
     return platform;

@@ -28,7 +28,8 @@ int wmain(int argc, wchar_t** argv) {
     int code = kandilor::kCliReadFailed;
     try {
         std::vector<std::string> args;
-        for (int i = 1; i < argc; ++i) args.push_back(kandilor::Utf16ToUtf8(argv[i]));
+        for (int i = 1; i < argc; ++i)
+            args.push_back(kandilor::Utf16ToUtf8(argv[i]));
         code = kandilor::RunCli(args, out, std::cerr, kandilor::NativeCliPlatform());
     } catch (const std::exception& error) {
         kandilor::WriteCliError(std::cerr, error.what());

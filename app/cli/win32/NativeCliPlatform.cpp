@@ -19,7 +19,8 @@ std::string RegionalDecimalSeparator() {
     wchar_t separator[8] = {};
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator,
                                        static_cast<int>(std::size(separator)));
-    if (length <= 1) return ".";
+    if (length <= 1)
+        return ".";
     return Utf16ToUtf8(std::wstring_view(separator, static_cast<std::size_t>(length - 1)));
 }
 

@@ -167,13 +167,12 @@ TEST_F(CliDoors, FileNamesWithControlCharactersStayOnOneLine) {
              "/yok/p.svg: No such file or directory"},
         {{tabela, "--preview", f + "/" + odd},
          kCliUsageError,
-         "kandilor-cli: --preview " + f + "/" + shown + ": sıradan bir dosya değil, üzerine yazılmaz"},
+         "kandilor-cli: --preview " + f + "/" + shown +
+             ": sıradan bir dosya değil, üzerine yazılmaz"},
         {{FDrawing.string(), "--preview", f + "/" + odd + ".svg"},
          kCliUsageError,
          "kandilor-cli: --preview " + f + "/" + shown + ".svg: okunan çizimin üzerine yazılmaz"},
-        {{tabela, "--" + odd},
-         kCliUsageError,
-         "kandilor-cli: bilinmeyen seçenek --" + shown},
+        {{tabela, "--" + odd}, kCliUsageError, "kandilor-cli: bilinmeyen seçenek --" + shown},
     };
     for (const TCase& c : cases) {
         const TRun run = test::RunCliWith(c.Args);
@@ -188,7 +187,8 @@ TEST_F(CliDoors, FileNamesWithControlCharactersStayOnOneLine) {
     EXPECT_EQ(missing.Out, "Yerleşim önizlemesi\n"
                            "CorelDRAW’da harfleri veya LED yollarını seçin.\n"
                            "—\n"
-                           "Çizim dosyası okunamadı: " + f + "/" + shown +
+                           "Çizim dosyası okunamadı: " +
+                               f + "/" + shown +
                                "/yok.svg: dosya bulunamadı\n"
                                "\n");
 

@@ -70,16 +70,11 @@ TEST(CliEstimate, SupplyListsReadOneWayOnly) {
         const char* Text;
         const char* Ratings;
     } const read[] = {
-        {"37,5;60", "[37.5, 60]"},
-        {" 37,5 ; 60 ", "[37.5, 60]"},
-        {"37.5;60", "[37.5, 60]"},
-        {"60;100;150", "[60, 100, 150]"},
-        {"60,100,150", "[60, 100, 150]"},
-        {"37.5,60", "[37.5, 60]"},
-        {"60,37.5", "[37.5, 60]"},
-        {"37.5", "[37.5]"},
-        {"1000,1500", "[1000, 1500]"},
-        {"0,125;60", "[0.125, 60]"},
+        {"37,5;60", "[37.5, 60]"},        {" 37,5 ; 60 ", "[37.5, 60]"},
+        {"37.5;60", "[37.5, 60]"},        {"60;100;150", "[60, 100, 150]"},
+        {"60,100,150", "[60, 100, 150]"}, {"37.5,60", "[37.5, 60]"},
+        {"60,37.5", "[37.5, 60]"},        {"37.5", "[37.5]"},
+        {"1000,1500", "[1000, 1500]"},    {"0,125;60", "[0.125, 60]"},
         {"1.50;60", "[1.5, 60]"},
     };
     for (const TReadCase& c : read) {
@@ -222,14 +217,24 @@ TEST(CliEstimate, TheJsonSaysWhereLettersWereCut) {
         const char* Note;
     } cases[] = {
         {"0", "1", "none", nullptr},
-        {"0", "10", "rows", "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü."},
+        {"0", "10", "rows",
+         "Bir trafoya sığmayan harfler sıra sıra, gerekirse sıra içinde bölündü."},
         {"4", "100", "lengths", "Bir trafoya sığmayan yollar eşit uzunluklara bölündü."},
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> args{kFixtures + "/Tabela.svg", "--profile", c.Profile,
-                                            "--module-pitch", "75", "--row-pitch", "75",
-                                            "--voltage", "12", "--watts", c.Watts,
-                                            "--supplies", "60"};
+        const std::vector<std::string> args{kFixtures + "/Tabela.svg",
+                                            "--profile",
+                                            c.Profile,
+                                            "--module-pitch",
+                                            "75",
+                                            "--row-pitch",
+                                            "75",
+                                            "--voltage",
+                                            "12",
+                                            "--watts",
+                                            c.Watts,
+                                            "--supplies",
+                                            "60"};
         std::vector<std::string> json = args;
         json.push_back("--json");
         const TRun run = RunCliWith(json);

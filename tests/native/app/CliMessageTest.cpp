@@ -23,8 +23,10 @@ TEST(CliMessage, ControlsAndStrayBytesAreEscapedTextIsKept) {
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"\x1b[2J\x07\x7f", "\\x1b[2J\\x07\\x7f"},
         {"\xc2\x80\xc2\x9b\xc2\x9f", "\\xc2\\x80\\xc2\\x9b\\xc2\\x9f"}, // C1, in UTF-8
-        {"\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},                     // the first after C1
-        {"\x9b" "31m", "\\x9b31m"},                                    // an 8-bit CSI
+        {"\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},                       // the first after C1
+        {"\x9b"
+         "31m",
+         "\\x9b31m"}, // an 8-bit CSI
         {"tabela-\xff.svg \xed\xa0\x80", "tabela-\\xff.svg \\xed\\xa0\\x80"},
         {"\xc3", "\\xc3"}, // cut short
         {"C:\\Tabela\\a.svg", "C:\\Tabela\\a.svg"},
@@ -36,7 +38,8 @@ TEST(CliMessage, ControlsAndStrayBytesAreEscapedTextIsKept) {
         // names look alike. A joiner inside a word is left alone.
         {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
         {"\uFEFFtabela\u200B.svg\u00AD", "\\ufefftabela\\u200b.svg\\u00ad"},
-        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+         "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TerminalText(c.In), c.Shown) << c.Shown;

@@ -34,8 +34,7 @@ protected:
 TEST_F(CliNotes, ASquareDrawnTwiceIsCountedTwiceAndSaidSo) {
     // One curve holding the same 100 mm square twice: the layout fills both
     // (200 modules), and the note says why.
-    const std::string file =
-        Drawing("kopya.svg", "<path d='M0 0H100V100H0Z M0 0H100V100H0Z'/>\n");
+    const std::string file = Drawing("kopya.svg", "<path d='M0 0H100V100H0Z M0 0H100V100H0Z'/>\n");
     const TRun run = RunCliWith({file, "--module-pitch", "10", "--row-pitch", "10"});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     EXPECT_EQ(run.Out, "Yerleşim önizlemesi\n"
@@ -81,9 +80,9 @@ TEST_F(CliNotes, ADrawingWithoutFindingsPrintsFiveLines) {
 }
 
 TEST_F(CliNotes, AMissingFontIsNamedWhereTheTextStands) {
-    const std::string file = Drawing(
-        "yazi.svg", "<text id='baslik' x='10' y='100' font-size='80' "
-                    "font-family='Kandilor Olmayan Yazi, Kandilor Yok Sans'>ABC</text>\n");
+    const std::string file =
+        Drawing("yazi.svg", "<text id='baslik' x='10' y='100' font-size='80' "
+                            "font-family='Kandilor Olmayan Yazi, Kandilor Yok Sans'>ABC</text>\n");
     const TRun run = RunCliWith({file});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     EXPECT_NE(run.Out.find("\nYazı tipi yüklü değil: “Kandilor Olmayan Yazi” yerine DejaVu Sans "
@@ -109,12 +108,12 @@ TEST_F(CliNotes, AMissingFontIsNamedWhereTheTextStands) {
 
     // An installed first family, or a generic one, is no substitution.
     for (const char* family : {"DejaVu Sans", "sans-serif", "sans-serif, Kandilor Yok"}) {
-        const std::string plain = Drawing(
-            "kurulu.svg", std::string("<text x='10' y='100' font-size='80' font-family='") +
-                              family + "'>ABC</text>\n");
-        EXPECT_TRUE(nlohmann::json::parse(RunCliWith({plain, "--json"}).Out)["drawing"]
-                                         ["fontSubstitutions"]
-                                             .empty())
+        const std::string plain =
+            Drawing("kurulu.svg", std::string("<text x='10' y='100' font-size='80' font-family='") +
+                                      family + "'>ABC</text>\n");
+        EXPECT_TRUE(
+            nlohmann::json::parse(RunCliWith({plain, "--json"}).Out)["drawing"]["fontSubstitutions"]
+                .empty())
             << family;
     }
 }

@@ -61,8 +61,8 @@ TEST_F(CliOutputName, AReadOnlyFileIsNotReplaced) {
     for (const TOutputOption& o : OutputOptions()) {
         const fs::path target = FFolder / ("son" + o.Extension);
         WriteText(target, "eski");
-        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read |
-                                    fs::perms::others_read);
+        fs::permissions(target,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const test::TCliRun run = test::RunCliWith({kDemo, o.Option, target.string()});
         ExpectRefused(run, o.Option);
         EXPECT_EQ(run.Err.rfind("kandilor-cli: " + o.Option + ' ' + target.string() +
@@ -167,12 +167,9 @@ private:
 TEST_F(CliOutputName, AnOptionOrNothingWhereANameIsDueIsBadUsage) {
     const TWorkingFolder here(FFolder);
     const std::vector<std::vector<std::string>> refused{
-        {kDemo, "--preview", "--json"},
-        {kDemo, "--preview", "--letters", "x.svg"},
-        {kDemo, "--report", "--json"},
-        {kDemo, "--voltage", "--watts", "0,72"},
-        {kDemo, "--supplies", "-h"},
-        {kDemo, "--preview", ""},
+        {kDemo, "--preview", "--json"}, {kDemo, "--preview", "--letters", "x.svg"},
+        {kDemo, "--report", "--json"},  {kDemo, "--voltage", "--watts", "0,72"},
+        {kDemo, "--supplies", "-h"},    {kDemo, "--preview", ""},
         {kDemo, "--report", ""},
     };
     for (const auto& args : refused) {

@@ -33,8 +33,8 @@ using test::TProcessSetup;
 using test::TStandardOutput;
 
 const std::string kDemo = std::string(KANDILOR_FIXTURES_DIR) + "/demo-sign.svg";
-const std::vector<std::string> kDemoRun{kDemo, "--profile", "1", "--voltage", "12", "--watts",
-                                        "0,72"};
+const std::vector<std::string> kDemoRun{kDemo, "--profile", "1",   "--voltage",
+                                        "12",  "--watts",   "0,72"};
 
 std::vector<std::string> With(std::vector<std::string> Args, const std::vector<std::string>& More) {
     Args.insert(Args.end(), More.begin(), More.end());

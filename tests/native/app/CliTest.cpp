@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "CliRun.h"
 #include "app/cli/Cli.h"
 #include "app/cli/DrawingReader.h"
 #include "app/cli/JsonWriter.h"
-#include "CliRun.h"
-#include "preview/PreviewPlan.h"
 #include "estimate/Recalculation.h"
+#include "preview/PreviewPlan.h"
 
 namespace kandilor {
 namespace {
@@ -26,7 +26,7 @@ using test::RunCliWith;
 TEST(Cli, ShopSignEstimateEndToEnd) {
     // Three 300 mm squares, 1200 x 300 mm together: 2 rows of 4 modules each.
     const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--module-pitch", "75", "--row-pitch",
-                          "150", "--voltage", "12", "--watts", "0,72"});
+                                 "150", "--voltage", "12", "--watts", "0,72"});
     EXPECT_EQ(run.Code, kCliOk);
     EXPECT_EQ(run.Out, "Yerleşim önizlemesi\n"
                        "Tabela.svg  ·  3 vektör nesne  ·  1200,0 × 300,0 mm\n"
@@ -38,7 +38,7 @@ TEST(Cli, ShopSignEstimateEndToEnd) {
 TEST(Cli, ProfilesChooseTheModeAndEmptyThePowerInputs) {
     // Texts given on the command line are typed after the profile's own.
     const TRun strip = RunCliWith({kFixtures + "/Tabela.svg", "--profile", "3", "--voltage", "24",
-                            "--watts", "9,6", "--reserve", "0", "--decimal-separator", "."});
+                                   "--watts", "9,6", "--reserve", "0", "--decimal-separator", "."});
     EXPECT_EQ(strip.Code, kCliOk);
     EXPECT_EQ(strip.Out, "Yerleşim önizlemesi\n"
                          "Tabela.svg  ·  3 vektör nesne  ·  1200.0 × 300.0 mm\n"
@@ -78,7 +78,8 @@ TEST(Cli, ExitCodes) {
     };
     for (const Case& c : cases) {
         std::string joined;
-        for (const auto& a : c.args) joined += a + ' ';
+        for (const auto& a : c.args)
+            joined += a + ' ';
         EXPECT_EQ(RunCliWith(c.args).Code, c.code) << joined;
     }
 }
@@ -90,8 +91,9 @@ TEST(Cli, FailedReadShowsTheWindowsTextsAfterAFailedRead) {
                        "CorelDRAW’da harfleri veya LED yollarını seçin.\n"
                        "—\n"
                        "Çizim dosyası okunamadı: " +
-                           kFixtures + "/no-such-drawing.svg: dosya bulunamadı\n"
-                                       "\n");
+                           kFixtures +
+                           "/no-such-drawing.svg: dosya bulunamadı\n"
+                           "\n");
 }
 
 TEST(Cli, JsonCarriesTheTextsTheLayoutAndTheDrawingExactly) {
@@ -147,7 +149,7 @@ TEST(Cli, PreviewPictureFollowsThePlan) {
     const std::string picture =
         (std::filesystem::temp_directory_path() / "kandilor-cli-preview-test.svg").string();
     const TRun run = RunCliWith({kFixtures + "/Tabela.svg", "--module-pitch", "75", "--row-pitch",
-                          "150", "--preview", picture, "--preview-size", "436x236"});
+                                 "150", "--preview", picture, "--preview-size", "436x236"});
     ASSERT_EQ(run.Code, kCliOk) << run.Err;
     std::ifstream in(picture);
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -159,7 +161,8 @@ TEST(Cli, PreviewPictureFollowsThePlan) {
 
     std::vector<TEllipseOp> dots;
     for (const TDrawOp& op : plan)
-        if (const auto* e = std::get_if<TEllipseOp>(&op)) dots.push_back(*e);
+        if (const auto* e = std::get_if<TEllipseOp>(&op))
+            dots.push_back(*e);
     ASSERT_EQ(dots.size(), 24u);
 
     // Each dot box (x-2, y-2)-(x+3, y+3) is a circle of radius 2.5 around
@@ -191,11 +194,11 @@ TEST(JsonWriter, StringsAreAlwaysValidUtf8) {
         std::string out;
     } const cases[] = {
         {"Tabela", "\"Tabela\""},
-        {"Çorba 😀", "\"Çorba 😀\""},                      // outside the BMP, whole
+        {"Çorba 😀", "\"Çorba 😀\""}, // outside the BMP, whole
         {"a\"b\\c\n", "\"a\\\"b\\\\c\\u000a\""},
-        {"Tabela\xFF\xC0", "\"Tabela\xEF\xBF\xBD\xEF\xBF\xBD\""}, // stray bytes
+        {"Tabela\xFF\xC0", "\"Tabela\xEF\xBF\xBD\xEF\xBF\xBD\""},       // stray bytes
         {"\xED\xA0\x80x", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx\""}, // an encoded surrogate
-        {"\xC3", "\"\xEF\xBF\xBD\""},                        // cut short
+        {"\xC3", "\"\xEF\xBF\xBD\""},                                   // cut short
     };
     for (const Case& c : cases) {
         TJsonWriter j;

@@ -75,17 +75,17 @@ TEST(DesignProgramSvgParts, HiddenPartsAreListedButNotCounted) {
 }
 
 TEST(DesignProgramSvgParts, ReferencesThatCannotBePlacedAreCountedWithTheirReason) {
-    const std::string xml =
-        "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' viewBox='0 0 100 100'>\n"
-        "<path id='p' d='M0 0 H10 V10 H0 Z'/>\n"
-        "<use href='harfler.svg#A'/>\n"
-        "<use href='data:image/svg+xml,&lt;svg/&gt;'/>\n"
-        "<use href='#yok'/>\n"
-        "<use/>\n"
-        "<g id='kendi'><use href='#kendi'/></g>\n"
-        "<g id='a'><use href='#b'/></g><g id='b'><use href='#a'/></g>\n"
-        "<use href='#p' x='20'/>\n"
-        "</svg>";
+    const std::string xml = "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' "
+                            "viewBox='0 0 100 100'>\n"
+                            "<path id='p' d='M0 0 H10 V10 H0 Z'/>\n"
+                            "<use href='harfler.svg#A'/>\n"
+                            "<use href='data:image/svg+xml,&lt;svg/&gt;'/>\n"
+                            "<use href='#yok'/>\n"
+                            "<use/>\n"
+                            "<g id='kendi'><use href='#kendi'/></g>\n"
+                            "<g id='a'><use href='#b'/></g><g id='b'><use href='#a'/></g>\n"
+                            "<use href='#p' x='20'/>\n"
+                            "</svg>";
     const TSvgDocument document = ParseSvgDocument(xml, "a.svg");
     std::vector<std::pair<std::size_t, std::string>> skipped;
     for (const TSvgSkippedElement& part : document.Skipped) {
@@ -111,9 +111,8 @@ TEST(DesignProgramSvgParts, CopiesOfCopiesAreRefusedPastTheBudget) {
     // Nothing to draw at the bottom, so no shape limit helps: the budget of
     // elements placed stops it. (With shapes at the bottom the shape limit
     // may come first; scripts/measure-doors times that case.)
-    std::string xml =
-        "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm'>"
-        "<defs><g id='u0'/>";
+    std::string xml = "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm'>"
+                      "<defs><g id='u0'/>";
     for (int level = 1; level <= 10; ++level) {
         xml += "<g id='u" + std::to_string(level) + "'>";
         for (int k = 0; k < 10; ++k)

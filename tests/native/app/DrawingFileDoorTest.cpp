@@ -64,13 +64,13 @@ std::string Gzip(const std::string& Data) {
 
 TEST_F(DrawingFileDoor, ContentNotNameSaysWhatTheFileIs) {
     const TCorelSelection demo = ReadDrawingSelection(kFixtures + "/demo-sign.svg");
-    const std::string model = WriteDrawingModel(LoadDrawingFile(kFixtures + "/demo-sign.svg").Model);
-    for (const auto& [name, content] :
-         {std::pair<std::string, std::string>{"demo.svg.bak", Demo()},
-          {"demo-sign", Demo()},
-          {"with-bom.svg", "\xEF\xBB\xBF" + Demo()},
-          {"demo.svgz", Gzip(Demo())},
-          {"model.svg", model}}) {
+    const std::string model =
+        WriteDrawingModel(LoadDrawingFile(kFixtures + "/demo-sign.svg").Model);
+    for (const auto& [name, content] : {std::pair<std::string, std::string>{"demo.svg.bak", Demo()},
+                                        {"demo-sign", Demo()},
+                                        {"with-bom.svg", "\xEF\xBB\xBF" + Demo()},
+                                        {"demo.svgz", Gzip(Demo())},
+                                        {"model.svg", model}}) {
         TCorelSelection read = ReadDrawingSelection(Write(name, content));
         read.DocumentName = demo.DocumentName; // the name is the file's own
         EXPECT_EQ(read, demo) << name;
@@ -130,8 +130,9 @@ TEST_F(DrawingFileDoor, CompressedDrawingThatUnpacksPastTheLimitIsRefused) {
     bomb += "</svg>";
     const std::string file = Write("bomb.svgz", Gzip(bomb));
     EXPECT_LT(fs::file_size(file), 1u << 20);
-    EXPECT_EQ(Failure(file), "Çizim dosyası okunamadı: " + file +
-                                 ": sıkıştırılmış dosyanın açılmış hali çok büyük (en fazla 64 MB)");
+    EXPECT_EQ(Failure(file),
+              "Çizim dosyası okunamadı: " + file +
+                  ": sıkıştırılmış dosyanın açılmış hali çok büyük (en fazla 64 MB)");
 }
 
 } // namespace

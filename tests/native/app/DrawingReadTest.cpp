@@ -19,15 +19,17 @@ void DropCurveInfo(std::vector<TDrawingShape>& shapes) {
     for (TDrawingShape& shape : shapes) {
         for (auto* curve : {&shape.Curve, &shape.DisplayCurve, &shape.ConvertedCurve})
             if (*curve)
-                for (TDrawingSubPath& path : (*curve)->SubPaths) path.CurveInfo.clear();
-        if (shape.Conversion) DropCurveInfo(shape.Conversion->PageShapes);
+                for (TDrawingSubPath& path : (*curve)->SubPaths)
+                    path.CurveInfo.clear();
+        if (shape.Conversion)
+            DropCurveInfo(shape.Conversion->PageShapes);
         DropCurveInfo(shape.Shapes);
     }
 }
 
 TEST(DrawingRead, CurveInfoAndSegmentWalkGiveTheSameContours) {
-    for (const char* name : {"demo-sign.svg", "svg-shapes.svg", "svg-text.svg", "Tabela.svg",
-                             "svg-units-in.svg"}) {
+    for (const char* name :
+         {"demo-sign.svg", "svg-shapes.svg", "svg-text.svg", "Tabela.svg", "svg-units-in.svg"}) {
         const std::string file = kFixtures + "/" + name;
         TDrawingModel model = LoadDrawingFile(file).Model;
         TStandinCorel withArrays(model);
@@ -57,8 +59,7 @@ TEST(DrawingRead, TheSameSquareInEveryUnitReadsTheSameMillimetres) {
                 EXPECT_NEAR(a.Bottom, b.Bottom, 1e-9) << name;
                 EXPECT_NEAR(a.Right, b.Right, 1e-9) << name;
                 EXPECT_NEAR(a.Top, b.Top, 1e-9) << name;
-                EXPECT_NEAR(mm.Drawing[s][c].LengthMm, other.Drawing[s][c].LengthMm, 1e-9)
-                    << name;
+                EXPECT_NEAR(mm.Drawing[s][c].LengthMm, other.Drawing[s][c].LengthMm, 1e-9) << name;
             }
         }
     }

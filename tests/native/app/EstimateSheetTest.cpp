@@ -82,8 +82,8 @@ TEST_F(EstimateSheetFile, CrowdedTablesRunOnToFurtherPagesWithinTheMargins) {
     ASSERT_GT(pages, 10);
 
     const std::string words = PdfWords(pdf);
-    for (const std::string& name : {std::string("h1x"), std::string("h5000x"),
-                                    std::string("t1t"), std::string("t400t")})
+    for (const std::string& name :
+         {std::string("h1x"), std::string("h5000x"), std::string("t1t"), std::string("t400t")})
         EXPECT_NE(words.find(' ' + name + ' '), std::string::npos) << name;
     EXPECT_NE(words.find("Toplam 60.000 43.200,00 W"), std::string::npos);
     EXPECT_NE(words.find("Sayfa " + std::to_string(pages) + " / " + std::to_string(pages)),

@@ -23,7 +23,6 @@ const std::filesystem::path kFixtures = KANDILOR_FIXTURES_DIR;
 // Fixtures that are no drawing at all: their reading must fail.
 const std::set<std::string> kUnreadable{"svg-broken.svg"};
 
-
 std::vector<std::filesystem::path> SvgFixtures() {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(kFixtures))

@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         FFolder = std::filesystem::temp_directory_path() /
                   ("kandilor-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-                   "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+                   testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(FFolder);
         std::filesystem::create_directories(FFolder);
     }

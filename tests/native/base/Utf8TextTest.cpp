@@ -27,8 +27,8 @@ TEST(Utf8TextTest, TellsWellFormedSequencesFromBrokenOnes) {
         {"\xED\xA0\x80", 0, 0},     // a surrogate
         {"\xF4\x90\x80\x80", 0, 0}, // past U+10FFFF
         {"\xF5\x80\x80\x80", 0, 0},
-        {"\x80", 0, 0},             // a lone continuation byte
-        {"\xE2\x80", 0, 0},         // cut short
+        {"\x80", 0, 0},     // a lone continuation byte
+        {"\xE2\x80", 0, 0}, // cut short
         {"\xC3(", 0, 0},
     };
     for (const TCase& c : cases) {
@@ -52,7 +52,10 @@ TEST(Utf8TextTest, DecodesWholeTextsAndRefusesOneBadByteAnywhere) {
     EXPECT_EQ(DecodeUtf8(""), std::vector<char32_t>{});
     EXPECT_EQ(DecodeUtf8("Işık ’"), (std::vector<char32_t>{U'I', U'ş', U'ı', U'k', U' ', U'’'}));
     EXPECT_FALSE(DecodeUtf8("Işık\xFF").has_value());
-    EXPECT_EQ(ValidUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ValidUtf8("a\xFF"
+                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "corel/CorelCurves.h"
-#include "automation/MemberAccess.h"
-#include "corel/PointBudget.h"
 #include "ReaderFixtures.h"
+#include "automation/MemberAccess.h"
+#include "corel/CorelCurves.h"
+#include "corel/PointBudget.h"
 
 namespace kandilor::test {
 namespace {
@@ -16,7 +16,10 @@ namespace {
 // One cubic looping through control points 9e8 mm away: it halves all
 // the way down, 65,536 points.
 TDrawingCurve WildCubic(double X) {
-    return TDrawingPathBuilder().MoveTo(X, 0).CubicTo(X + 9e8, 9e8, X - 9e8, 9e8, X + 10, 0).Build();
+    return TDrawingPathBuilder()
+        .MoveTo(X, 0)
+        .CubicTo(X + 9e8, 9e8, X - 9e8, 9e8, X + 10, 0)
+        .Build();
 }
 
 TDrawingModel WildCurves(std::size_t Count, bool WithCurveInfo) {
@@ -53,12 +56,20 @@ TEST(PointBudgetTest, AsManyCurvesAsFitReadUnchanged) {
 TEST(PointBudgetTest, BudgetIsSpentByKeptContoursAndHoldsToThePoint) {
     // A square is 5 points: a budget of exactly 10 takes two, one less fails
     // on the second, and the first contour stays appended as on any error.
-    const TDrawingModel model = DrawingModel(DrawingDocument(
-        "Kare.cdr", kCorelUnitMillimetre,
-        {DrawingCurveShape("A", TDrawingPathBuilder()
-                                    .MoveTo(0, 0).LineTo(1, 0).LineTo(1, 1).LineTo(0, 1).Close()
-                                    .MoveTo(5, 0).LineTo(6, 0).LineTo(6, 1).LineTo(5, 1).Close()
-                                    .Build())}));
+    const TDrawingModel model =
+        DrawingModel(DrawingDocument("Kare.cdr", kCorelUnitMillimetre,
+                                     {DrawingCurveShape("A", TDrawingPathBuilder()
+                                                                 .MoveTo(0, 0)
+                                                                 .LineTo(1, 0)
+                                                                 .LineTo(1, 1)
+                                                                 .LineTo(0, 1)
+                                                                 .Close()
+                                                                 .MoveTo(5, 0)
+                                                                 .LineTo(6, 0)
+                                                                 .LineTo(6, 1)
+                                                                 .LineTo(5, 1)
+                                                                 .Close()
+                                                                 .Build())}));
     for (const bool curveInfo : {true, false}) {
         TDrawingModel copy = model;
         if (!curveInfo)
@@ -91,9 +102,9 @@ TEST(PointBudgetTest, TextPastTheBudgetStillClosesItsTemporaryDocument) {
     TDrawingConversion conversion;
     conversion.Unit = kCorelUnitMillimetre;
     conversion.PageShapes.push_back(DrawingTextCopy("TK", 2000, 0, 0, copyCurve));
-    TStandinCorel corel(DrawingModel(DrawingDocument(
-        "Yazı.cdr", kCorelUnitMillimetre,
-        {DrawingTextShape("T", 2000, 0, 0, std::move(conversion))})));
+    TStandinCorel corel(
+        DrawingModel(DrawingDocument("Yazı.cdr", kCorelUnitMillimetre,
+                                     {DrawingTextShape("T", 2000, 0, 0, std::move(conversion))})));
     EXPECT_EQ(ReadOutcome(corel), ReaderError(kTooManyPointsMessage));
     ASSERT_EQ(corel.TemporaryDocuments().size(), 1u);
     EXPECT_TRUE(corel.TemporaryDocuments()[0].Closed);

@@ -9,8 +9,8 @@
 
 #include "automation/AutomationErrors.h"
 #include "corel/CorelSelection.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingBuilder.h"
+#include "standin/StandinCorel.h"
 
 namespace kandilor::test {
 
@@ -97,9 +97,8 @@ inline TDrawingModel RepresentativeModel() {
     return DrawingModel(DrawingDocument(
         "Tabela.cdr", kCorelUnitCentimetre,
         {DrawingCurveShape("K", k),
-         DrawingGroup("G",
-                      {DrawingPlainShape("B", kCorelShapeBitmap),
-                       DrawingOutlineShape("R", kCorelShapeRectangle, SquareCurve(20, 0, 3))}),
+         DrawingGroup("G", {DrawingPlainShape("B", kCorelShapeBitmap),
+                            DrawingOutlineShape("R", kCorelShapeRectangle, SquareCurve(20, 0, 3))}),
          DrawingTextShape("T", 4, 1, 2, DrawingConversion(kCorelUnitMillimetre, copy))}));
 }
 

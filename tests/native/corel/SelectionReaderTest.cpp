@@ -60,9 +60,8 @@ TEST(ReadCorelSelectionTest, ReportsTheSelectedShapesReadSoFar) {
     TStandinCorel corel(Drawing(std::move(shapes)));
     const TCorelSelection selection = ReadCorelSelection(corel, &recorder);
     EXPECT_EQ(selection.Drawing.size(), 6u);
-    EXPECT_EQ(recorder.Reports,
-              (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 4}, {1, 4}, {2, 4}, {3, 4},
-                                                                  {4, 4}}));
+    EXPECT_EQ(recorder.Reports, (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                                    {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(corel.LiveReferences(), 0);
 }
 

@@ -38,9 +38,11 @@ std::string ManualPageText() {
     std::ifstream in(KANDILOR_MANUAL_PAGE, std::ios::binary);
     std::string text;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind(".\\\"", 0) == 0) continue;
+        if (line.rfind(".\\\"", 0) == 0)
+            continue;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line.compare(i, 2, "\\-") == 0) ++i;
+            if (line.compare(i, 2, "\\-") == 0)
+                ++i;
             text += line[i];
         }
         text += '\n';

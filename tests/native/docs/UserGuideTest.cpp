@@ -16,13 +16,13 @@
 
 #include "corel/CorelSelection.h"
 #include "corel/PointBudget.h"
-#include "geometry/LedGeometry.h"
-#include "tests/native/support/ContourBuilders.h"
-#include "ui/ControlTable.h"
 #include "estimate/Estimate.h"
 #include "estimate/LedProfiles.h"
-#include "preview/PreviewPlan.h"
 #include "estimate/Recalculation.h"
+#include "geometry/LedGeometry.h"
+#include "preview/PreviewPlan.h"
+#include "tests/native/support/ContourBuilders.h"
+#include "ui/ControlTable.h"
 
 namespace kandilor {
 namespace {
@@ -88,9 +88,8 @@ TCorelSelection Selection(TDrawing drawing, std::int32_t skipped = 0) {
 std::vector<TSituation> Situations() {
     // Three 300 mm letters, 1200 x 300 mm together: 2 rows of 4 modules each
     // at these pitches, 24 modules.
-    const TDrawing sign = {{Square(0, 0, 300, 300)},
-                           {Square(450, 0, 750, 300)},
-                           {Square(900, 0, 1200, 300)}};
+    const TDrawing sign = {
+        {Square(0, 0, 300, 300)}, {Square(450, 0, 750, 300)}, {Square(900, 0, 1200, 300)}};
     // A 100 mm O with a 50 mm counter.
     const TDrawing letterO = {{Square(0, 0, 100, 100), Square(25, 25, 75, 75)}};
     const TDrawing neon = {{OpenPath({{0, 0}, {12345.6, 0}}, 12345.6)}};
@@ -103,8 +102,7 @@ std::vector<TSituation> Situations() {
         {"reading", lmModule, {}, "100", "100", "", "", "20", true},
         {"worked example", lmModule, Selection(sign), "75", "150", "12", "0,72", "20", false},
         {"no supply values", lmModule, Selection(sign), "75", "150", "", "", "20", false},
-        {"supply out of range", lmModule, Selection(sign), "75", "150", "12", "1e300", "20",
-         false},
+        {"supply out of range", lmModule, Selection(sign), "75", "150", "12", "1e300", "20", false},
         {"bad pitch", lmModule, Selection(sign), "0", "150", "12", "0,72", "20", false},
         {"too many rows", lmModule, Selection(sign), "100", "0,0001", "", "", "20", false},
         {"too many modules", lmModule, Selection(sign), "0,0001", "100", "", "", "20", false},
@@ -121,9 +119,8 @@ std::vector<TSituation> Situations() {
         {"stacked copy", lmModule, Selection({{Square(0, 0, 300, 300)}, {Square(0, 0, 300, 300)}}),
          "100", "100", "", "", "20", false},
         {"crossing and thin letters", lmModule,
-         Selection({{Square(0, 0, 100, 100)},
-                    {Square(60, 20, 160, 120)},
-                    {Square(0, 150, 100, 150.5)}}),
+         Selection(
+             {{Square(0, 0, 100, 100)}, {Square(60, 20, 160, 120)}, {Square(0, 150, 100, 150.5)}}),
          "10", "10", "", "", "20", false},
         {"a hole drawn apart", lmModule,
          Selection({{Square(0, 0, 100, 100)}, {Square(20, 20, 80, 80)}}), "10", "10", "", "", "20",
@@ -226,8 +223,10 @@ std::set<std::string> ProgramTexts() {
     for (TLedMode mode : {lmModule, lmStrip, lmPath})
         texts.insert(std::string(InputsForMode(mode).WattsCaption));
     for (const TControlSpec& control : CalculatorControls()) {
-        if (!control.Text.empty()) texts.insert(std::string(control.Text));
-        if (!control.TextHint.empty()) texts.insert(std::string(control.TextHint));
+        if (!control.Text.empty())
+            texts.insert(std::string(control.Text));
+        if (!control.TextHint.empty())
+            texts.insert(std::string(control.TextHint));
         for (std::string_view item : control.Items)
             texts.insert(std::string(item));
     }
@@ -236,7 +235,8 @@ std::set<std::string> ProgramTexts() {
         const TRecalcResult r = Recalc(s);
         for (const std::string* text :
              {&r.PreviewTitle, &r.SelectionText, &r.QuantityText, &r.StatusText, &r.PowerText}) {
-            if (!text->empty()) texts.insert(*text);
+            if (!text->empty())
+                texts.insert(*text);
         }
         for (const std::string& part : CountedParts(r.StatusText, closings))
             texts.insert(part);
@@ -290,16 +290,23 @@ TEST(UserGuide, ExplainsEveryMessage) {
         ASSERT_NE(s, situations.end()) << name;
         const TRecalcResult r = Recalc(*s);
         switch (line) {
-        case TLine::Selection: messages.push_back(r.SelectionText); break;
-        case TLine::Status: messages.push_back(r.StatusText); break;
-        case TLine::Power: messages.push_back(r.PowerText); break;
+        case TLine::Selection:
+            messages.push_back(r.SelectionText);
+            break;
+        case TLine::Status:
+            messages.push_back(r.StatusText);
+            break;
+        case TLine::Power:
+            messages.push_back(r.PowerText);
+            break;
         }
         EXPECT_FALSE(messages.back().empty()) << name;
     }
     // Each kind of note, by an example.
     for (const char* name : {"stacked copy", "crossing and thin letters", "binary noise"}) {
-        const auto s = std::find_if(situations.begin(), situations.end(),
-                                    [&](const TSituation& x) { return std::string(x.Name) == name; });
+        const auto s = std::find_if(situations.begin(), situations.end(), [&](const TSituation& x) {
+            return std::string(x.Name) == name;
+        });
         ASSERT_NE(s, situations.end()) << name;
         const std::vector<std::string> notes = EstimateNotes(*s);
         EXPECT_FALSE(notes.empty()) << name;

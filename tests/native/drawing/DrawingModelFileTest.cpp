@@ -446,9 +446,9 @@ TEST(DrawingModelFileTest, ReadsFilesWrittenUnderTheEarlierMagicWord) {
     ASSERT_EQ(text.rfind("kandilor-drawing-model 1\n", 0), 0U);
     const std::string earlier = "kandilor-standin-model" + text.substr(text.find(' '));
     EXPECT_EQ(Diff(ReadDrawingModel(earlier, "eski.model"), RichModel()), "");
-    EXPECT_THROW(ReadDrawingModel("kandilor-standin-model 2" + text.substr(text.find('\n')),
-                                  "eski.model"),
-                 EDrawingModelError);
+    EXPECT_THROW(
+        ReadDrawingModel("kandilor-standin-model 2" + text.substr(text.find('\n')), "eski.model"),
+        EDrawingModelError);
 }
 
 TEST(DrawingModelFileTest, TellsAModelFileByItsFirstLine) {

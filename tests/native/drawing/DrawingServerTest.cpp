@@ -14,8 +14,8 @@
 #include "automation/MemberAccess.h"
 #include "automation/VariantConversion.h"
 #include "drawing/DrawingBuilder.h"
-#include "tests/native/support/DrawingFixtures.h"
 #include "drawing/DrawingServer.h"
+#include "tests/native/support/DrawingFixtures.h"
 
 namespace kandilor {
 namespace {

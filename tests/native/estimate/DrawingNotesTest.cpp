@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/ContourBuilders.h"
 #include "estimate/Estimate.h"
+#include "tests/native/support/ContourBuilders.h"
 
 namespace kandilor {
 namespace {

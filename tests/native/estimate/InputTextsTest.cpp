@@ -32,8 +32,8 @@ TEST(InputTexts, ProductValuesAreReadEachOnItsOwn) {
         bool HasVoltage, HasConsumption, HasReserve;
     } cases[] = {
         {"12", "0,72", "20", true, true, true},
-        {"", "0,72", "20", false, true, true},  // watts for the letters without a voltage
-        {"12", "0", "0", true, false, true},     // a reserve of 0 is one
+        {"", "0,72", "20", false, true, true}, // watts for the letters without a voltage
+        {"12", "0", "0", true, false, true},   // a reserve of 0 is one
         {"-1", "abc", "-1", false, false, false},
         {" 24 ", "1e3", "1.000,5", true, true, false},
     };

@@ -115,8 +115,12 @@ TEST(FormatGroupedInteger, GroupsByThreeWithTheMarkThatIsNotTheDecimalSeparator)
         std::int64_t Value;
         const char* Separator;
         const char* Text;
-    } cases[] = {{0, ",", "0"},          {999, ",", "999"},          {1000, ",", "1.000"},
-                 {12345, ",", "12.345"}, {-1234567, ",", "-1.234.567"}, {1234567, ".", "1,234,567"},
+    } cases[] = {{0, ",", "0"},
+                 {999, ",", "999"},
+                 {1000, ",", "1.000"},
+                 {12345, ",", "12.345"},
+                 {-1234567, ",", "-1.234.567"},
+                 {1234567, ".", "1,234,567"},
                  {100000, ",", "100.000"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatGroupedInteger(c.Value, c.Separator), c.Text) << c.Value;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/ContourBuilders.h"
 #include "estimate/Estimate.h"
 #include "estimate/PowerSupply.h"
+#include "tests/native/support/ContourBuilders.h"
 
 namespace kandilor {
 namespace {

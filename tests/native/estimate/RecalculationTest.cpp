@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/ContourBuilders.h"
 #include "estimate/Recalculation.h"
+#include "tests/native/support/ContourBuilders.h"
 
 namespace kandilor {
 namespace {

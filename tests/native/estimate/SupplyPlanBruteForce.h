@@ -19,8 +19,8 @@ struct TPlanCost {
 
 // Every assignment of the loads to supplies tried: each set partition,
 // each block on its cheapest rating.
-inline TPlanCost BruteForcePlan(const std::vector<double>& loads, const std::vector<double>& ratings,
-                                double reserve) {
+inline TPlanCost BruteForcePlan(const std::vector<double>& loads,
+                                const std::vector<double>& ratings, double reserve) {
     const std::size_t n = loads.size();
     std::vector<std::size_t> block(n, 0);
     TPlanCost best{n + 1, 0};

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/TestRandom.h"
-#include "tests/native/estimate/SupplyPlanBruteForce.h"
 #include "estimate/Estimate.h"
 #include "estimate/SupplyPlan.h"
+#include "tests/native/estimate/SupplyPlanBruteForce.h"
+#include "tests/native/support/TestRandom.h"
 
 namespace kandilor {
 namespace {
@@ -199,7 +199,8 @@ TEST(SupplyPlanParts, PartsAreTheRowsOnOneSupplyInRowOrder) {
         for (int bit = 0; bit < 8; ++bit)
             rows.push_back(std::int64_t{1} << bit);
         for (std::size_t i = rows.size(); i > 1; --i)
-            std::swap(rows[i - 1], rows[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
+            std::swap(rows[i - 1],
+                      rows[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
         // The largest carries the heaviest row whole.
         const std::vector<double> ratings =
             random.Pick(std::vector<std::vector<double>>{{130}, {60, 100, 150}, {70, 130}});
@@ -263,8 +264,7 @@ TEST(SupplyPlanParts, ATallLetterOfAHundredThousandRowsIsPlanned) {
     // (331,2 W) are the most a 400 W supply carries, and 2174 supplies of
     // 46 rows leave room for only four rows less, so every one is 400 W.
     std::vector<TLedLetter> letters;
-    const TLedLayout layout =
-        LettersOfRows({std::vector<std::int64_t>(100000, 10)}, letters);
+    const TLedLayout layout = LettersOfRows({std::vector<std::int64_t>(100000, 10)}, letters);
     const TSupplyPlanResult result =
         PlanSupplies(layout, letters, lmModule, 0.72, 20, kDefaultSupplyRatings);
     ASSERT_TRUE(result.Plan) << result.Message;

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/TestRandom.h"
-#include "tests/native/estimate/SupplyPlanBruteForce.h"
 #include "estimate/SupplyPlan.h"
+#include "tests/native/estimate/SupplyPlanBruteForce.h"
+#include "tests/native/support/TestRandom.h"
 
 namespace kandilor {
 namespace {
@@ -235,7 +235,8 @@ TEST(SupplyPlan, LoadsFillingSuppliesExactlyReachTheKnownBest) {
         for (std::size_t f = 0; f < fullAlone; ++f)
             loads.push_back(static_cast<double>(fill.Modules) * fill.Watts);
         for (std::size_t i = loads.size(); i > 1; --i)
-            std::swap(loads[i - 1], loads[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
+            std::swap(loads[i - 1],
+                      loads[static_cast<std::size_t>(random.Int(0, static_cast<int>(i) - 1))]);
 
         const TPacking packing = PackLoads(loads, ratings, fill.Reserve);
         ExpectValidPacking(packing, loads, ratings, fill.Reserve);

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "corel/CorelSelection.h"
-#include "estimate/Recalculation.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingBuilder.h"
 #include "drawing/DrawingModelFile.h"
+#include "estimate/Recalculation.h"
+#include "standin/StandinCorel.h"
 
 namespace kandilor {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/ContourBuilders.h"
 #include "estimate/Recalculation.h"
+#include "tests/native/support/ContourBuilders.h"
 
 namespace kandilor {
 namespace {

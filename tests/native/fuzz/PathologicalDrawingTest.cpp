@@ -12,10 +12,10 @@
 
 #include "corel/CorelCurves.h"
 #include "corel/CorelSelection.h"
+#include "drawing/DrawingBuilder.h"
 #include "estimate/Recalculation.h"
 #include "geometry/LedGeometry.h"
 #include "standin/StandinCorel.h"
-#include "drawing/DrawingBuilder.h"
 
 namespace kandilor {
 namespace {

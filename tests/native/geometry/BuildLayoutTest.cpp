@@ -47,8 +47,7 @@ TEST(BuildLayout, SpacingsAreValidatedBeforeTheDrawing) {
         {"NaN module pitch", false, lmModule, kNaN, 10, true},
     };
     for (const auto& c : cases) {
-        const TDrawing drawing =
-            c.emptyDrawing ? TDrawing{} : TDrawing{{Square(0, 0, 100, 100)}};
+        const TDrawing drawing = c.emptyDrawing ? TDrawing{} : TDrawing{{Square(0, 0, 100, 100)}};
         if (c.raises) {
             try {
                 BuildLayout(drawing, c.mode, c.modulePitch, c.rowPitch);
@@ -78,7 +77,8 @@ TEST(BuildLayout, SquareInModuleAndStripMode) {
 
     const TLedLayout strip = BuildLayout(drawing, lmStrip, 0, 30);
     ASSERT_EQ(strip.Runs.size(), 4u);
-    for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(strip.Runs[r], (TLedRun{0, 100, ys[r], 0}));
+    for (std::size_t r = 0; r < 4; ++r)
+        EXPECT_EQ(strip.Runs[r], (TLedRun{0, 100, ys[r], 0}));
     EXPECT_EQ(strip.Modules, 0);
     EXPECT_DOUBLE_EQ(strip.Meters, 0.4);
 }

@@ -21,7 +21,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<double> RowYs(const TLedLayout& layout) {
     std::vector<double> ys;
-    for (const TLedRun& run : layout.Runs) ys.push_back(run.Y);
+    for (const TLedRun& run : layout.Runs)
+        ys.push_back(run.Y);
     return ys;
 }
 
@@ -65,7 +66,7 @@ TEST(LetterFill, ModulesPerRun) {
 TEST(LetterFill, CounterCutsTheRowsOfItsLetter) {
     const TDrawing o{{Square(0, 0, 100, 100), Square(25, 25, 75, 75)}};
     const std::vector<TLedRun> expected{
-        {0, 100, 12.5, 4}, {0, 25, 37.5, 1},  {75, 100, 37.5, 1},
+        {0, 100, 12.5, 4}, {0, 25, 37.5, 1},   {75, 100, 37.5, 1},
         {0, 25, 62.5, 1},  {75, 100, 62.5, 1}, {0, 100, 87.5, 4},
     };
     const TLedLayout module = BuildLayout(o, lmModule, 30, 30);
@@ -95,9 +96,7 @@ TEST(LetterFill, NestingTotals) {
         {"an island inside a counter is a letter of its own",
          {{Square(0, 0, 100, 100), Square(20, 20, 80, 80), Square(40, 40, 60, 60)}},
          13},
-        {"identical twins are both filled",
-         {{Square(0, 0, 100, 100), Square(0, 0, 100, 100)}},
-         32},
+        {"identical twins are both filled", {{Square(0, 0, 100, 100), Square(0, 0, 100, 100)}}, 32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildLayout(c.drawing, lmModule, 30, 30).Modules, c.modules) << c.name;
@@ -107,7 +106,7 @@ TEST(LetterFill, IslandRunsComeAfterItsLettersRuns) {
     const TShape shape{Square(0, 0, 100, 100), Square(20, 20, 80, 80), Square(40, 40, 60, 60)};
     const TLedLayout layout = BuildLayout({shape}, lmModule, 30, 30);
     const std::vector<TLedRun> expected{
-        {0, 100, 12.5, 4}, {0, 20, 37.5, 1},  {80, 100, 37.5, 1}, {0, 20, 62.5, 1},
+        {0, 100, 12.5, 4},  {0, 20, 37.5, 1},  {80, 100, 37.5, 1}, {0, 20, 62.5, 1},
         {80, 100, 62.5, 1}, {0, 100, 87.5, 4}, {40, 60, 50, 1},
     };
     EXPECT_EQ(layout.Runs, expected);
@@ -116,7 +115,7 @@ TEST(LetterFill, IslandRunsComeAfterItsLettersRuns) {
 TEST(LetterFill, RowOnACountersLowerEdgeIsCutButNotOnItsUpperEdge) {
     const TShape shape{Square(0, 0, 100, 100), Square(25, 37.5, 75, 62.5)};
     const std::vector<TLedRun> expected{
-        {0, 100, 12.5, 0}, {0, 25, 37.5, 0}, {75, 100, 37.5, 0},
+        {0, 100, 12.5, 0}, {0, 25, 37.5, 0},  {75, 100, 37.5, 0},
         {0, 100, 62.5, 0}, {0, 100, 87.5, 0},
     };
     EXPECT_EQ(BuildLayout({shape}, lmStrip, 0, 30).Runs, expected);
@@ -146,14 +145,13 @@ TEST(LetterFill, OpenContoursAreCountedAndTakeNoPart) {
 
 TEST(LetterFill, FlatClosedContourMakesNoRowAndContainsNothing) {
     const TContour flat = Polygon({{0, 5}, {100, 5}, {50, 5}});
-    const TLedLayout layout =
-        BuildLayout({{flat, Square(10, 5, 20, 5.000001)}}, lmModule, 10, 1);
+    const TLedLayout layout = BuildLayout({{flat, Square(10, 5, 20, 5.000001)}}, lmModule, 10, 1);
     // The tiny square is a letter of its own: the flat contour is no parent.
     EXPECT_EQ(layout.Runs.size(), 1u);
 }
 
-void ExpectRangeError(const TDrawing& drawing, TLedMode mode, double modulePitch,
-                      double rowPitch, const std::string& message) {
+void ExpectRangeError(const TDrawing& drawing, TLedMode mode, double modulePitch, double rowPitch,
+                      const std::string& message) {
     try {
         BuildLayout(drawing, mode, modulePitch, rowPitch);
         ADD_FAILURE() << "no exception, expected " << message;
@@ -194,7 +192,8 @@ TEST(LetterFill, ContainsContourRules) {
     std::vector<double> scratch{42};
     const TContour outer = Square(0, 0, 100, 100);
     EXPECT_TRUE(ContainsContour(outer, Square(25, 25, 75, 75), scratch));
-    EXPECT_TRUE(ContainsContour(outer, Square(0, 0, 100, 50), scratch)); // touching boxes pass the box test
+    EXPECT_TRUE(
+        ContainsContour(outer, Square(0, 0, 100, 50), scratch)); // touching boxes pass the box test
     EXPECT_FALSE(ContainsContour(outer, Square(0, 0, 100, 100), scratch)); // same box
     EXPECT_FALSE(ContainsContour(outer, Square(50, 50, 150, 60), scratch));
     // Box inside, first point outside the L-shaped outer.

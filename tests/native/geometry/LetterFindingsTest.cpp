@@ -50,8 +50,7 @@ TEST(LetterFindings, AShapeDrawnTwiceIsACopyWhateverItsStartAndDirection) {
     } cases[] = {
         {"one curve", {{Square(0, 0, 100, 100), Square(0, 0, 100, 100)}}},
         {"two shapes", {{Square(0, 0, 100, 100)}, {SquareFromTopRightBackwards()}}},
-        {"within the tolerance",
-         {{Square(0, 0, 100, 100)}, {Square(0.04, -0.04, 100.03, 100)}}},
+        {"within the tolerance", {{Square(0, 0, 100, 100)}, {Square(0.04, -0.04, 100.03, 100)}}},
         // The same line with other nodes.
         {"an extra node on an edge",
          {{Square(0, 0, 100, 100)},
@@ -132,8 +131,8 @@ TEST(LetterFindings, LettersLaidOverEachOtherOverlap) {
          {{Square(0, 0, 100, 100), Square(20, 20, 80, 80)}, {Square(30, 30, 70, 70)}},
          {}},
         {"a hair's overlap", {{Square(0, 0, 100, 100)}, {Square(99.9, 0, 200, 100)}}, {}},
-        {"boxes only", {{Polygon({{0, 0}, {100, 0}, {0, 100}})},
-                        {Polygon({{100, 100}, {100, 10}, {10, 100}})}},
+        {"boxes only",
+         {{Polygon({{0, 0}, {100, 0}, {0, 100}})}, {Polygon({{100, 100}, {100, 10}, {10, 100}})}},
          {}},
     };
     for (const auto& c : cases) {
@@ -154,7 +153,8 @@ TEST(LetterFindings, ALetterWholeOnAnothersFillIsNested) {
         // never made one, so both squares are filled.
         {"a hole drawn apart", {{Square(0, 0, 100, 100)}, {Square(20, 20, 80, 80)}}, {{1, 0}}},
         {"the larger drawn later", {{Square(20, 20, 80, 80)}, {Square(0, 0, 100, 100)}}, {{0, 1}}},
-        {"an offset left behind", {{Square(10, 10, 290, 290)}, {Square(20, 20, 280, 280)}},
+        {"an offset left behind",
+         {{Square(10, 10, 290, 290)}, {Square(20, 20, 280, 280)}},
          {{1, 0}}},
         // In the hole of a ring nothing is filled twice.
         {"in a ring's hole",
@@ -200,8 +200,8 @@ TEST(LetterFindings, PilesOfOutlinesEndWithinTheBudget) {
     for (int i = 0; i < 20000; ++i)
         copies.push_back({Square(0, 0, 100, 100)});
     std::vector<TLedLetter> letters;
-    TLetterFindings findings =
-        FindLetterFindings(copies, lmModule, BuildLayout(copies, lmModule, 50, 50, letters), letters);
+    TLetterFindings findings = FindLetterFindings(
+        copies, lmModule, BuildLayout(copies, lmModule, 50, 50, letters), letters);
     EXPECT_EQ(findings.Copies.size(), 19999u);
     EXPECT_TRUE(findings.Overlaps.empty());
     EXPECT_FALSE(findings.Incomplete);
@@ -211,9 +211,10 @@ TEST(LetterFindings, PilesOfOutlinesEndWithinTheBudget) {
     // and says it stopped short.
     TDrawing fan;
     for (int i = 0; i < 3000; ++i)
-        fan.push_back({Polygon(
-            {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {10.0 + i % 60, 20.0 + i / 60}})});
-    findings = FindLetterFindings(fan, lmModule, BuildLayout(fan, lmModule, 50, 50, letters), letters);
+        fan.push_back(
+            {Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {10.0 + i % 60, 20.0 + i / 60}})});
+    findings =
+        FindLetterFindings(fan, lmModule, BuildLayout(fan, lmModule, 50, 50, letters), letters);
     EXPECT_TRUE(findings.Copies.empty());
     EXPECT_TRUE(findings.Incomplete);
 }

@@ -73,8 +73,8 @@ std::string SamplePdf(const TFontStyle& Font) {
     TPreviewPlan plan = test::SamplePlan(Font.Family);
     std::get<TDrawTextOp>(plan[1]).Font = Font;
     {
-        TSurface surface(cairo_pdf_surface_create_for_stream(
-            Append, &bytes, test::kSampleWidth, test::kSampleHeight));
+        TSurface surface(cairo_pdf_surface_create_for_stream(Append, &bytes, test::kSampleWidth,
+                                                             test::kSampleHeight));
         cairo_pdf_surface_restrict_to_version(surface.get(), CAIRO_PDF_VERSION_1_4);
         TCairo cr(cairo_create(surface.get()));
         DrawPreviewPlanWithCairo(cr.get(), plan);
@@ -103,9 +103,8 @@ TEST(PreviewCairo, DrawsTextInTheFontThePlanNames) {
         for (std::size_t at = pdf.find("/BaseFont /"); at != std::string::npos;
              at = pdf.find("/BaseFont /", at + 1))
             names += pdf.substr(at + 10, pdf.find_first_of("\n/>", at + 11) - at - 10) + '\n';
-        EXPECT_NE(names.find(c.Embedded), std::string::npos)
-            << c.Font << " embedded as:\n"
-            << names;
+        EXPECT_NE(names.find(c.Embedded), std::string::npos) << c.Font << " embedded as:\n"
+                                                             << names;
     }
 }
 

@@ -157,9 +157,10 @@ struct TSvgCheck {
         ASSERT_TRUE(reference.starts_with("url(#") && reference.ends_with(")")) << reference;
         const auto filter = Filters.find(reference.substr(5, reference.size() - 6));
         ASSERT_NE(filter, Filters.end()) << reference;
-        EXPECT_EQ(filter->second.Attributes,
-                  (std::map<std::string, std::string>{
-                      {"id", filter->first}, {"x", "0"}, {"y", "0"}, {"width", "1"}, {"height", "1"}}));
+        EXPECT_EQ(
+            filter->second.Attributes,
+            (std::map<std::string, std::string>{
+                {"id", filter->first}, {"x", "0"}, {"y", "0"}, {"width", "1"}, {"height", "1"}}));
         EXPECT_EQ(filter->second.Content, Hex(Op.Background)) << Op;
     }
 
@@ -193,9 +194,9 @@ TEST(PreviewSvg, WritesEachOperationWithItsOwnColoursFontAndTextBackground) {
     TPreviewPlan plan = SamplePlan("DejaVu Serif");
     // A second text in another font on another background, and one whose
     // characters XML reserves.
-    const TDrawTextOp reserved{"Çizim & <ölçü> \"1\"", {10, 60, 150, 90},
-                               TFontStyle{"Segoe \"UI\"", 9, true}, {0x4B, 0x58, 0x66},
-                               {0xEF, 0xF3, 0xF6}, TTextFlags{true, true, true, true}};
+    const TDrawTextOp reserved{
+        "Çizim & <ölçü> \"1\"", {10, 60, 150, 90},  TFontStyle{"Segoe \"UI\"", 9, true},
+        {0x4B, 0x58, 0x66},     {0xEF, 0xF3, 0xF6}, TTextFlags{true, true, true, true}};
     plan.push_back(reserved);
     const std::string svg = PreviewPlanToSvg(plan, test::kSampleWidth, test::kSampleHeight);
     const std::vector<TElement> elements = ParseElements(svg);
@@ -228,8 +229,7 @@ TEST(PreviewSvg, WritesEachOperationWithItsOwnColoursFontAndTextBackground) {
         std::visit(TSvgCheck{*drawn[i], filters}, ops[i]);
     EXPECT_EQ(filters.size(), 2u);
 
-    EXPECT_NE(svg.find(">Çizim &amp; &lt;ölçü&gt; &quot;1&quot;</text>"), std::string::npos)
-        << svg;
+    EXPECT_NE(svg.find(">Çizim &amp; &lt;ölçü&gt; &quot;1&quot;</text>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("font-family=\"Segoe &quot;UI&quot;\""), std::string::npos) << svg;
 }
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/support/ContourBuilders.h"
 #include "preview/PreviewPlan.h"
+#include "tests/native/support/ContourBuilders.h"
 
 namespace kandilor {
 namespace {
@@ -82,8 +82,8 @@ TEST(PreviewPlan, SquareIsScaledAndCentred) {
     EXPECT_EQ(fit.OffsetY, 18);
 
     TPreviewPlan expected = Background(436, 236);
-    expected.push_back(TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}},
-                                   kOutlinePen});
+    expected.push_back(
+        TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}}, kOutlinePen});
     EXPECT_EQ(PlanFor(square, 436, 236), expected);
 }
 
@@ -171,8 +171,8 @@ TEST(PreviewPlan, StripRowsAreTwoPointLines) {
 
     const TPreviewPlan plan = PlanFor(square, 436, 236, lmStrip, layout, true);
     TPreviewPlan expected = Background(436, 236);
-    expected.push_back(TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}},
-                                   kOutlinePen});
+    expected.push_back(
+        TPolylineOp{{{118, 218}, {318, 218}, {318, 18}, {118, 18}, {118, 218}}, kOutlinePen});
     expected.push_back(TPolylineOp{{{118, 168}, {318, 168}}, kTealPen});
     expected.push_back(TPolylineOp{{{138, 68}, {298, 68}}, kTealPen});
     EXPECT_EQ(plan, expected);

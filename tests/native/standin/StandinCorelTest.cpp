@@ -5,8 +5,8 @@
 
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingBuilder.h"
+#include "standin/StandinCorel.h"
 #include "tests/native/support/DrawingFixtures.h"
 
 namespace kandilor {
@@ -251,8 +251,9 @@ TEST(StandinCorelTest, WithoutTheRecordOnlyTheCallUnderWayIsKept) {
     TAutomationObject selection =
         GetObjectMember(*GetObjectMember(*application, "ActiveDocument"), "SelectionRange");
     TAutomationObject shape = GetItem(*selection, 1);
-    EXPECT_EQ(corel.CallTexts(),
-              std::vector<std::string>{"Application.ActiveDocument.SelectionRange GetIndexed Item(1)"});
+    EXPECT_EQ(
+        corel.CallTexts(),
+        std::vector<std::string>{"Application.ActiveDocument.SelectionRange GetIndexed Item(1)"});
     EXPECT_EQ(corel.Calls().back().Ordinal, 4u);
     // Faults still find their call by its ordinal.
     EXPECT_THROW(shape->Get("Curve"), EAutomationError);

@@ -5,8 +5,8 @@
 
 #include "automation/AutomationErrors.h"
 #include "automation/MemberAccess.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingBuilder.h"
+#include "standin/StandinCorel.h"
 
 namespace kandilor {
 namespace {

@@ -25,7 +25,9 @@ TFillOutcome Fill(TBuild build, const TDrawing& drawing, TLedMode mode, double m
     return outcome;
 }
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
 
 } // namespace
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "SvgTestSupport.h"
 #include "svg/SvgEntities.h"
 #include "svg/SvgErrors.h"
 #include "svg/SvgLoader.h"
-#include "SvgTestSupport.h"
 
 namespace kandilor {
 namespace {
@@ -34,7 +34,8 @@ TEST(SvgEntityReferences, DeclaredOnesAreReplacedAsXmlSays) {
         "  <!ENTITY ten '10'>\n"
         "  <!ENTITY ns_svg 'urn:second-declaration-loses'>\n"
         "]>\n"
-        "<svg xmlns='&ns_svg;' width='&side;mm' height='10mm'>" + kSquare + "</svg>";
+        "<svg xmlns='&ns_svg;' width='&side;mm' height='10mm'>" +
+        kSquare + "</svg>";
     const TSvgDocument document = ParseSvgDocument(xml, "a.svg");
     ASSERT_EQ(document.Shapes.size(), 1u);
     EXPECT_EQ(document.PageWidth, 10);
@@ -140,10 +141,10 @@ TEST(SvgUnreadParts, TextKeepsEveryCharacterThatHasAGlyph) {
 
 TEST(SvgUnreadParts, NamesFromTheFileAreCut) {
     const std::string longId(1 << 20, 'i');
-    const TSvgDocument document = ParseSvgDocument(
-        MillimetreSvg("<path id='" + longId + "' d='M0 0 H1 V1 Z'/><path id='ğ" + longId +
-                      "' d='Q'/>"),
-        "a.svg");
+    const TSvgDocument document =
+        ParseSvgDocument(MillimetreSvg("<path id='" + longId + "' d='M0 0 H1 V1 Z'/><path id='ğ" +
+                                       longId + "' d='Q'/>"),
+                         "a.svg");
     ASSERT_EQ(document.Shapes.size(), 2u);
     EXPECT_EQ(document.Shapes[0].Name, std::string(200, 'i') + "…");
     EXPECT_LE(document.Skipped.at(0).Id.size(), 203u);

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "SvgTestSupport.h"
 #include "svg/SvgErrors.h"
 #include "svg/SvgLoader.h"
 #include "svg/SvgStyleSheet.h"
 #include "svg/SvgText.h"
-#include "SvgTestSupport.h"
 
 namespace kandilor {
 namespace {
@@ -31,9 +31,8 @@ std::string Failed(const char* Reason) {
 std::string DoublingCopies(const std::string& Content) {
     std::string xml = "<defs><g id='L0'>" + Content + "</g>";
     for (int level = 1; level <= 20; ++level) {
-        xml += "<g id='L" + std::to_string(level) + "'><use href='#L" +
-               std::to_string(level - 1) + "'/><use href='#L" + std::to_string(level - 1) +
-               "'/></g>";
+        xml += "<g id='L" + std::to_string(level) + "'><use href='#L" + std::to_string(level - 1) +
+               "'/><use href='#L" + std::to_string(level - 1) + "'/></g>";
     }
     return xml + "</defs><use href='#L20'/>";
 }
@@ -45,8 +44,8 @@ TEST(SvgHostile, CopiesThatRereadTheSameContentEndWithAMessage) {
     EXPECT_EQ(LoadFailure(MillimetreSvg(DoublingCopies(descs + "<path d='M0 0 H1 V1 Z'/>"))),
               Failed(kSvgTooMuchWork));
     const std::string style = "fill:red;" + std::string(200000, ' ');
-    EXPECT_EQ(LoadFailure(MillimetreSvg(
-                  DoublingCopies("<path style='" + style + "' d='M0 0 H1 V1 Z'/>"))),
+    EXPECT_EQ(LoadFailure(
+                  MillimetreSvg(DoublingCopies("<path style='" + style + "' d='M0 0 H1 V1 Z'/>"))),
               Failed(kSvgTooMuchWork));
 }
 
@@ -111,18 +110,19 @@ TEST(SvgHostile, ImportantSheetRulesBeatTheStyleAttribute) {
     const TSvgDocument document = ParseSvgDocument(
         MillimetreSvg("<style>rect{display:none !important} path{display:none}</style>"
                       "<rect style='display:inline' width='5' height='5'/>"
-                      "<path style='display:inline' " + square + "/>"),
+                      "<path style='display:inline' " +
+                      square + "/>"),
         "a.svg");
     ASSERT_EQ(document.Shapes.size(), 1u);
     EXPECT_EQ(document.Shapes[0].Type, shCurve);
 }
 
 TEST(SvgHostile, RulesThatCannotBeReadAreNamed) {
-    const TSvgDocument document = ParseSvgDocument(
-        MillimetreSvg("<style>g rect{display:none} @media all{rect{display:none}} "
-                      "[id=r]{visibility:hidden} .fine{display:none}</style>"
-                      "<rect width='5' height='5'/>"),
-        "a.svg");
+    const TSvgDocument document =
+        ParseSvgDocument(MillimetreSvg("<style>g rect{display:none} @media all{rect{display:none}} "
+                                       "[id=r]{visibility:hidden} .fine{display:none}</style>"
+                                       "<rect width='5' height='5'/>"),
+                         "a.svg");
     ASSERT_EQ(document.Skipped.size(), 1u);
     EXPECT_EQ(document.Skipped[0].Element, "style");
     EXPECT_FALSE(document.Skipped[0].Counted);
@@ -133,14 +133,14 @@ TEST(SvgHostile, WhatFollowsTheRootOrHidesItIsNotSilentlyLost) {
     EXPECT_EQ(LoadFailure(MillimetreSvg("<rect width='5' height='5'/>") + "\n<rect width='5'/>"),
               Failed("XML hatası, satır 2: kök öğeden sonra başka öğe var"));
     const std::string hidden = MillimetreSvg("<rect width='5' height='5'/>");
-    const TSvgDocument document = ParseSvgDocument(
-        hidden.substr(0, 4) + " display='none'" + hidden.substr(4), "a.svg");
+    const TSvgDocument document =
+        ParseSvgDocument(hidden.substr(0, 4) + " display='none'" + hidden.substr(4), "a.svg");
     EXPECT_TRUE(document.Shapes.empty());
 }
 
 TEST(SvgHostile, TextOfNoInkIsNothingToDraw) {
-    const TSvgDocument document = ParseSvgDocument(
-        MillimetreSvg("<text x='1' y='50'>\u00A0\u00A0\u200B</text>"), "a.svg");
+    const TSvgDocument document =
+        ParseSvgDocument(MillimetreSvg("<text x='1' y='50'>\u00A0\u00A0\u200B</text>"), "a.svg");
     ASSERT_EQ(document.Skipped.size(), 1u);
     EXPECT_EQ(document.Skipped[0].Reason, kSvgSkipNothingToDraw);
 }

@@ -33,7 +33,8 @@ TEST(SvgIgnoredFeatures, AreNamedWhereverTheyAreSet) {
         std::string Body;
         std::vector<TSvgIgnoredFeature> Features;
     } cases[] = {
-        {"a CSS transform on a path", "<path id='p' style='transform:scale(3)'" + kSquare,
+        {"a CSS transform on a path",
+         "<path id='p' style='transform:scale(3)'" + kSquare,
          {{"transform (CSS)", "path", "p", 1}}},
         {"a CSS transform by a class rule",
          "<style>.r{transform:scale(3)}</style><path id='p' class='r'" + kSquare,
@@ -41,9 +42,11 @@ TEST(SvgIgnoredFeatures, AreNamedWhereverTheyAreSet) {
         {"a CSS transform on a group",
          "<g id='g' style='transform:scale(3)'><path" + kSquare + "</g>",
          {{"transform (CSS)", "g", "g", 1}}},
-        {"a clip path", "<path id='p' clip-path='url(#c)'" + kSquare,
+        {"a clip path",
+         "<path id='p' clip-path='url(#c)'" + kSquare,
          {{"clip-path", "path", "p", 1}}},
-        {"spacing on the text", "<text id='t' letter-spacing='40'" + kText,
+        {"spacing on the text",
+         "<text id='t' letter-spacing='40'" + kText,
          {{"letter-spacing", "text", "t", 1}}},
         {"spacing on a group around the text",
          "<g letter-spacing='40'><text id='t'" + kText + "</g>",
@@ -53,7 +56,8 @@ TEST(SvgIgnoredFeatures, AreNamedWhereverTheyAreSet) {
          {{"font-style", "text", "t", 1}}},
         {"upper case, small capitals and an underline",
          "<text id='t' style='text-transform:uppercase;font-variant:small-caps;"
-         "text-decoration:underline'" + kText,
+         "text-decoration:underline'" +
+             kText,
          {{"text-transform", "text", "t", 1},
           {"font-variant", "text", "t", 1},
           {"text-decoration", "text", "t", 1}}},
@@ -61,7 +65,8 @@ TEST(SvgIgnoredFeatures, AreNamedWhereverTheyAreSet) {
          "<g writing-mode='tb'><g><text id='t'" + kText + "</g></g>",
          {{"writing-mode", "text", "t", 1}}},
         // What is drawn as written says nothing.
-        {"plain", "<path transform='scale(2)'" + kSquare + "<text letter-spacing='normal'" + kText,
+        {"plain",
+         "<path transform='scale(2)'" + kSquare + "<text letter-spacing='normal'" + kText,
          {}},
         {"spacing on a group without text", "<g letter-spacing='40'><path" + kSquare + "</g>", {}},
     };

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TPageCase{"width='96' height='48'", kCorelUnitMillimetre, 25.4, 12.7},
                     TPageCase{"width='6pc' height='6pc'", kCorelUnitMillimetre, 25.4, 25.4},
                     TPageCase{"viewBox='0 0 96 192'", kCorelUnitMillimetre, 25.4, 50.8},
-                    TPageCase{"width='100%' height='100%' viewBox='0 0 96 96'", kCorelUnitMillimetre,
-                              25.4, 25.4},
+                    TPageCase{"width='100%' height='100%' viewBox='0 0 96 96'",
+                              kCorelUnitMillimetre, 25.4, 25.4},
                     TPageCase{"width='2cm' height='30mm'", kCorelUnitCentimetre, 2, 3}));
 
 struct TAspectCase {

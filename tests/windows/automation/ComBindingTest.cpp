@@ -241,12 +241,11 @@ TEST(ComValuesTest, VariantsWidenToTheSeamsKinds) {
                      TAutomationValue::String("Çizim 𝄞")});
     // A document name as a peer may hand it over: halves of a pair left alone
     // become replacement characters; nothing is cut off behind them.
-    cases.push_back({"unpaired surrogates",
-                     make(VT_BSTR,
-                          [](VARIANT& V) {
-                              V_BSTR(&V) = SysAllocString(L"Tabela \xD83D \xDE00\xD83D.cdr");
-                          }),
-                     TAutomationValue::String("Tabela \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD.cdr")});
+    cases.push_back(
+        {"unpaired surrogates",
+         make(VT_BSTR,
+              [](VARIANT& V) { V_BSTR(&V) = SysAllocString(L"Tabela \xD83D \xDE00\xD83D.cdr"); }),
+         TAutomationValue::String("Tabela \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD.cdr")});
     cases.push_back({"null object", make(VT_DISPATCH, [](VARIANT& V) { V_DISPATCH(&V) = nullptr; }),
                      TAutomationValue::Object(nullptr)});
     cases.push_back({"by reference",

@@ -38,7 +38,8 @@ int TextWidth(const std::string& Family, int Points, const std::string& Text) {
     const TSelectedObject selected = SelectInto(dc.Get(), font.Get());
     const std::wstring text = Utf8ToUtf16(Text);
     SIZE size{};
-    EXPECT_TRUE(GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size));
+    EXPECT_TRUE(
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size));
     return size.cx;
 }
 
@@ -53,8 +54,12 @@ TEST(PreviewPainter, FillsTheTextsExtentInTheFamilyThePlanNames) {
         ASSERT_TRUE(picture.Valid());
         const TPreviewPlan plan = {
             TFillRectOp{{0, 0, 400, 60}, test::kSampleFill},
-            TDrawTextOp{text, {0, 0, 400, 60}, TFontStyle{family, 12, false}, test::kSampleInk,
-                        test::kSampleTextBackground, TTextFlags{true, true, true, true}},
+            TDrawTextOp{text,
+                        {0, 0, 400, 60},
+                        TFontStyle{family, 12, false},
+                        test::kSampleInk,
+                        test::kSampleTextBackground,
+                        TTextFlags{true, true, true, true}},
         };
         PaintPreviewPlan(picture.Dc(), plan, 96);
         const auto [first, end] = picture.ColumnsOf(test::kSampleTextBackground);
@@ -82,8 +87,8 @@ TEST(PreviewPainter, HandsTheContextBackAsItCame) {
     // A second pen, brush and font after the first ones, so that objects
     // replaced in the middle of the paint are given back too.
     const TEllipseOp dot{{5, 5, 12, 12}, TPenStyle{{9, 9, 9}, 1}, TColor{8, 8, 8}};
-    const TDrawTextOp text{"x", {0, 0, 20, 20}, TFontStyle{"DejaVu Serif", 8, true},
-                           {7, 7, 7}, {6, 6, 6}, TTextFlags{}};
+    const TDrawTextOp text{"x",       {0, 0, 20, 20}, TFontStyle{"DejaVu Serif", 8, true},
+                           {7, 7, 7}, {6, 6, 6},      TTextFlags{}};
     plan.push_back(dot);
     plan.push_back(text);
     PaintPreviewPlan(dc, plan, 96);

@@ -10,8 +10,7 @@ namespace {
 
 // Suites open fixtures as KANDILOR_FIXTURES_DIR "/name"; the folder is on the
 // Linux side and reached through Wine's drive Z:, whatever the current drive.
-TEST(WineRig, FixturesPathReachesTheSourceTreeThroughDriveZ)
-{
+TEST(WineRig, FixturesPathReachesTheSourceTreeThroughDriveZ) {
     const std::filesystem::path fixtures{KANDILOR_FIXTURES_DIR};
     EXPECT_EQ(fixtures.root_name().string(), "Z:");
 
@@ -22,7 +21,8 @@ TEST(WineRig, FixturesPathReachesTheSourceTreeThroughDriveZ)
     ASSERT_TRUE(file.is_open()) << neighbour.string();
     std::string firstLine;
     std::getline(file, firstLine);
-    EXPECT_EQ(firstLine, "// The rig the Windows suites stand on: what they are given must hold inside");
+    EXPECT_EQ(firstLine,
+              "// The rig the Windows suites stand on: what they are given must hold inside");
 }
 
-}  // namespace
+} // namespace

@@ -18,8 +18,8 @@
 
 #include "StandinComSupport.h"
 #include "automation/com/ComConnector.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingModelFile.h"
+#include "standin/StandinCorel.h"
 
 namespace kandilor::test {
 namespace {
@@ -154,10 +154,10 @@ TEST_F(StandinComSoak, AThousandReadsInProcessLeaveNothingBehind) {
         });
     if (HasFailure())
         return;
-    Report(Figures("1000 reads in process", "the reader's process", start, end) +
-           ", heap blocks " + std::to_string(heapStart.Blocks) + " -> " +
-           std::to_string(heapEnd.Blocks) + " (" + std::to_string(heapStart.Bytes) + " -> " +
-           std::to_string(heapEnd.Bytes) + " bytes), live stand-in objects 0 after every read");
+    Report(Figures("1000 reads in process", "the reader's process", start, end) + ", heap blocks " +
+           std::to_string(heapStart.Blocks) + " -> " + std::to_string(heapEnd.Blocks) + " (" +
+           std::to_string(heapStart.Bytes) + " -> " + std::to_string(heapEnd.Bytes) +
+           " bytes), live stand-in objects 0 after every read");
     ExpectNoGrowth(start, end);
     EXPECT_LE(heapEnd.Blocks, heapStart.Blocks + kHeapBlockBound);
 }
@@ -215,9 +215,9 @@ TEST_F(StandinComSoak, ReadsAcrossProcessesLeaveNothingBehind) {
     const std::string road = std::to_string(count) + " reads across processes";
     EXPECT_GT(serverStart.Handles, 0u);
     EXPECT_GT(serverStart.PrivateBytes, 0u);
-    Report(Figures(road.c_str(), "the reader's process", start, end) +
-           "; live stand-in objects " + std::to_string(objects) + " (the application) and " +
-           "references " + std::to_string(references) + " after every read, as before the first");
+    Report(Figures(road.c_str(), "the reader's process", start, end) + "; live stand-in objects " +
+           std::to_string(objects) + " (the application) and " + "references " +
+           std::to_string(references) + " after every read, as before the first");
     Report(Figures(road.c_str(), "the server's process", serverStart, serverEnd));
     ExpectNoGrowth(start, end);
     ExpectNoGrowth(serverStart, serverEnd);

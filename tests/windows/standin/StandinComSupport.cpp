@@ -9,8 +9,8 @@
 
 #include "automation/com/ComErrors.h"
 #include "automation/com/ComOwners.h"
-#include "standin/com/StandinComIds.h"
 #include "drawing/DrawingModelFile.h"
+#include "standin/com/StandinComIds.h"
 #include "win32/Utf16.h"
 
 namespace kandilor::test {

@@ -23,8 +23,8 @@
 #include "automation/com/ComApartment.h"
 #include "automation/com/ComConnector.h"
 #include "corel/CorelSelection.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingModelFile.h"
+#include "standin/StandinCorel.h"
 #include "win32/Utf16.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include <stdexcept>
 
-#include "win32/Utf16.h"
+#include "estimate/LedProfiles.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"
 #include "ui/ControlTable.h"
-#include "estimate/LedProfiles.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 namespace {

@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "drawing/DrawingModelFile.h"
 #include "estimate/Estimate.h"
 #include "estimate/SupplyPlan.h"
 #include "standin/StandinCorel.h"
-#include "drawing/DrawingModelFile.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/MessageBoxWatcher.h"

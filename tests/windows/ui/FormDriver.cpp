@@ -94,7 +94,8 @@ bool PumpUntil(TCalculatorForm* Form, const std::function<bool()>& Done,
 }
 
 void PumpFor(TCalculatorForm* Form, std::chrono::milliseconds Duration) {
-    PumpUntil(Form, [] { return false; }, Duration);
+    PumpUntil(
+        Form, [] { return false; }, Duration);
 }
 
 RECT RectInParent(HWND Control) {

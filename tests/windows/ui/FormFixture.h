@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "estimate/Recalculation.h"
 #include "tests/windows/ui/FormDriver.h"
 #include "tests/windows/ui/ScriptedRead.h"
-#include "estimate/Recalculation.h"
 #include "ui/win32/CalculatorForm.h"
 
 namespace kandilor::test {

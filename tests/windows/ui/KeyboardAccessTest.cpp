@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "win32/Utf16.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/KeyChord.h"
 #include "tests/windows/ui/PreviewCapture.h"
 #include "ui/ControlTable.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 namespace {

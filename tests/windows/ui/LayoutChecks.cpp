@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "win32/Utf16.h"
 #include "tests/windows/ui/FormDriver.h"
 #include "ui/ControlTable.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/windows/ui/PreviewCapture.h"
 #include "preview/PreviewPlan.h"
+#include "tests/windows/ui/PreviewCapture.h"
 #include "ui/win32/CalculatorForm.h"
 
 namespace kandilor::test {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "win32/Utf16.h"
 #include "tests/windows/ui/FormDriver.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 

@@ -151,7 +151,8 @@ bool SaveBitmap(const TCapture& Capture, const std::wstring& Path) {
         return false;
     DWORD written = 0;
     bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) && written == sizeof file;
-    ok = ok && WriteFile(out, &header, sizeof header, &written, nullptr) && written == sizeof header;
+    ok =
+        ok && WriteFile(out, &header, sizeof header, &written, nullptr) && written == sizeof header;
     ok = ok && WriteFile(out, image.data(), static_cast<DWORD>(image.size()), &written, nullptr) &&
          written == image.size();
     CloseHandle(out);

@@ -6,10 +6,10 @@
 #include <string>
 #include <variant>
 
+#include "preview/PreviewPlan.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/PreviewCapture.h"
-#include "preview/PreviewPlan.h"
 
 namespace kandilor::test {
 namespace {

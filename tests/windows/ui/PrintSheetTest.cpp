@@ -19,13 +19,13 @@
 #include <variant>
 #include <vector>
 
+#include "drawing/DrawingModelFile.h"
 #include "estimate/Estimate.h"
 #include "estimate/SupplyPlan.h"
 #include "preview/SheetContent.h"
 #include "preview/SheetLayout.h"
 #include "preview/win32/SheetGdi.h"
 #include "standin/StandinCorel.h"
-#include "drawing/DrawingModelFile.h"
 #include "tests/windows/ui/DialogWatcher.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/GuiObjects.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "corel/CorelSelection.h"
+#include "preview/PreviewPlan.h"
 #include "tests/windows/ui/FormFixture.h"
 #include "tests/windows/ui/PreviewCapture.h"
-#include "preview/PreviewPlan.h"
 
 namespace kandilor::test {
 namespace {

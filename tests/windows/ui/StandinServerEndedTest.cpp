@@ -9,8 +9,8 @@
 #include <string>
 
 #include "automation/com/ComErrors.h"
-#include "standin/StandinCorel.h"
 #include "drawing/DrawingModelFile.h"
+#include "standin/StandinCorel.h"
 #include "tests/windows/standin/StandinComSupport.h"
 #include "tests/windows/ui/FormDriver.h"
 
@@ -54,13 +54,14 @@ TEST(StandinServerEnded, TheWindowShowsTheErrorStaysResponsiveAndReadsAgainOnceT
         PumpPending(&form);
         EXPECT_EQ(TextOf(form.Host().Control("VoltageEdit")), "12");
         DWORD_PTR answer = 0;
-        EXPECT_NE(SendMessageTimeoutW(form.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer),
-                  0);
+        EXPECT_NE(
+            SendMessageTimeoutW(form.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
         EXPECT_FALSE(ReadEnded(form));
 
         server.Kill();
     }
-    ASSERT_TRUE(PumpUntil(&form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)))
+    ASSERT_TRUE(PumpUntil(
+        &form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)))
         << "the read never ended after the server died";
     EXPECT_TRUE(IsServerGoneError(TextOf(form.Host().Control("StatusLabel"))))
         << TextOf(form.Host().Control("StatusLabel"));
@@ -69,7 +70,8 @@ TEST(StandinServerEnded, TheWindowShowsTheErrorStaysResponsiveAndReadsAgainOnceT
 
     TStandinServerProcess server(model);
     ClickReadButton(form);
-    ASSERT_TRUE(PumpUntil(&form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(PumpUntil(
+        &form, [&] { return ReadEnded(form); }, std::chrono::minutes(2)));
     EXPECT_EQ(SelectionDifference(form.Selection(), expected), "")
         << TextOf(form.Host().Control("StatusLabel"));
 

@@ -39,7 +39,8 @@ std::string DifferingControls(const TCalculatorForm& Form, const TCapture& Shown
         GetClientRect(control, &rect);
         MapWindowPoints(control, Form.Handle(), reinterpret_cast<POINT*>(&rect), 2);
         int differing = 0;
-        for (int y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, Shown.Height); ++y)
+        for (int y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, Shown.Height);
+             ++y)
             for (int x = std::max<LONG>(rect.left, 0); x < std::min<LONG>(rect.right, Shown.Width);
                  ++x)
                 if (!(Shown.At(x, y) == Repainted.At(x, y)))
@@ -121,9 +122,10 @@ TEST_F(WindowRepaint, AfterARead) {
 // A failed read: the placeholder centred in the preview, and a message long
 // enough that the status text wraps differently at each width.
 TEST_F(WindowRepaint, AfterAFailedRead) {
-    Script.FailWith("CorelDRAW ile bağlantı kurulamadı: sunucu çağrıyı yanıtlamadı, belge kapatılmış "
-                    "ya da program kilitlenmiş olabilir. CorelDRAW’ı yeniden başlatıp seçimi bir "
-                    "kez daha okuyun; sorun sürerse belgeyi kaydedip bilgisayarı yeniden başlatın.");
+    Script.FailWith(
+        "CorelDRAW ile bağlantı kurulamadı: sunucu çağrıyı yanıtlamadı, belge kapatılmış "
+        "ya da program kilitlenmiş olabilir. CorelDRAW’ı yeniden başlatıp seçimi bir "
+        "kez daha okuyun; sorun sürerse belgeyi kaydedip bilgisayarı yeniden başlatın.");
     Script.Release();
     ClickReadButton(*Form);
     ASSERT_TRUE(WaitReadEnded());

@@ -14,7 +14,6 @@
 #include <variant>
 #include <vector>
 
-#include "win32/Utf16.h"
 #include "tests/native/support/ContourBuilders.h"
 #include "tests/windows/ui/DialogWatcher.h"
 #include "tests/windows/ui/FormFixture.h"
@@ -22,6 +21,7 @@
 #include "tests/windows/ui/LayoutChecks.h"
 #include "tests/windows/ui/PreviewCapture.h"
 #include "ui/ControlTable.h"
+#include "win32/Utf16.h"
 
 namespace kandilor::test {
 namespace {
@@ -145,8 +145,8 @@ void ExpectLabelShowsItsWholeText(const TControlSpec& Entry, HWND Label,
     EXPECT_LE(wholeInk.right, client.right);
     EXPECT_LE(wholeInk.bottom, client.bottom);
     const RECT place = RectInParent(Label);
-    Areas.push_back({std::string(Entry.Name), GetParent(Label),
-                     Offset(shownInk, place.left, place.top)});
+    Areas.push_back(
+        {std::string(Entry.Name), GetParent(Label), Offset(shownInk, place.left, place.top)});
 }
 
 // An edit box's line, the list's chosen item and the button's caption have
@@ -359,9 +359,9 @@ TEST_F(WindowScale, ThePreviewsDotsAndLinesGrowWithTheResolution) {
     ASSERT_NE(letter, plan.end());
     const std::vector<TScreenPoint>& outline = std::get<TPolylineOp>(*letter).Points;
     ASSERT_EQ(outline.size(), 5u);
-    EXPECT_EQ(RunThrough(capture, outline[0].X, (outline[0].Y + outline[3].Y) / 2, true,
-                         kOutlineColor),
-              ScaleForDpi(1, Dpi));
+    EXPECT_EQ(
+        RunThrough(capture, outline[0].X, (outline[0].Y + outline[3].Y) / 2, true, kOutlineColor),
+        ScaleForDpi(1, Dpi));
 
     PickProfile(*Form, 3);
     PumpFor(Form.get(), 100ms);
