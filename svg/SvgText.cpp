@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -29,148 +28,8 @@ namespace svg_text_detail {
     throw ESvgError(kTextConversionFailedPrefix + Reason);
 }
 
-char LowerAscii(char Character) {
-    return Character >= 'A' && Character <= 'Z' ? static_cast<char>(Character - 'A' + 'a')
-                                                : Character;
-}
-
-bool SameFamily(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        if (LowerAscii(A[i]) != LowerAscii(B[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// "Arial, 'DejaVu Sans', sans-serif" -> Arial / DejaVu Sans / sans-serif.
-std::vector<std::string> SplitFamilies(const std::string& List) {
-    std::vector<std::string> families;
-    std::string current;
-    char quote = '\0';
-    auto flush = [&] {
-        std::size_t first = current.find_first_not_of(" \t\r\n");
-        std::size_t last = current.find_last_not_of(" \t\r\n");
-        if (first != std::string::npos) {
-            families.push_back(current.substr(first, last - first + 1));
-        }
-        current.clear();
-    };
-    for (char c : List) {
-        if (quote != '\0') {
-            if (c == quote) {
-                quote = '\0';
-            } else {
-                current += c;
-            }
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ',') {
-            flush();
-        } else {
-            current += c;
-        }
-    }
-    flush();
-    return families;
-}
-
-bool IsGenericFamily(std::string_view Family) {
-    for (std::string_view generic :
-         {"serif", "sans-serif", "monospace", "cursive", "fantasy", "system-ui"}) {
-        if (SameFamily(Family, generic)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-struct TFontFile {
-    std::string Path;
-    int Index = 0;
-    std::string Family; // as fontconfig names the font
-    friend auto operator<=>(const TFontFile&, const TFontFile&) = default;
-};
-
-using TPattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
-
-// fontconfig always answers with some font; it counts only when it is the
-// family asked for (or any font for a generic family).
-std::optional<TFontFile> MatchFamily(const std::string& Family, bool Bold) {
-    TPattern pattern(FcPatternCreate(), &FcPatternDestroy);
-    if (!pattern) {
-        return std::nullopt;
-    }
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    TPattern match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-    if (!match || result != FcResultMatch) {
-        return std::nullopt;
-    }
-    bool sameFamily = IsGenericFamily(Family);
-    FcChar8* name = nullptr;
-    for (int i = 0;
-         !sameFamily && FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch;
-         ++i) {
-        sameFamily = SameFamily(reinterpret_cast<const char*>(name), Family);
-    }
-    FcChar8* file = nullptr;
-    if (!sameFamily || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        return std::nullopt;
-    }
-    int index = 0;
-    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) {
-        index = 0;
-    }
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch) {
-        family = reinterpret_cast<FcChar8*>(const_cast<char*>(""));
-    }
-    return TFontFile{reinterpret_cast<const char*>(file), index,
-                     reinterpret_cast<const char*>(family)};
-}
-
 bool IsBold(std::int32_t Weight) {
     return Weight >= 600;
-}
-
-TFontFile FallbackFont(bool Bold) {
-    std::optional<TFontFile> fallback = MatchFamily(kFallbackFontFamily, Bold);
-    if (!fallback) {
-        Fail(std::string("yazı tipi bulunamadı: ") + kFallbackFontFamily);
-    }
-    return *fallback;
-}
-
-// The font a family list asks for, or DejaVu Sans in its place. Substituted
-// when the list's first family is a named one that is not installed: the
-// text is then measured in another font than the drawing's own, whether a
-// later family of the list or the fallback stood in. A list that starts
-// with a generic family asks for no font in particular.
-struct TResolvedFont {
-    TFontFile File;
-    bool Substituted = false;
-    std::string Requested; // the first family, when Substituted
-};
-
-TResolvedFont ResolveFont(const std::string& FamilyList, bool Bold) {
-    const std::vector<std::string> families = SplitFamilies(FamilyList);
-    const bool named = !families.empty() && !IsGenericFamily(families.front());
-    for (std::size_t i = 0; i < families.size(); ++i) {
-        if (std::optional<TFontFile> font = MatchFamily(families[i], Bold)) {
-            const bool substituted = named && i > 0;
-            return TResolvedFont{*font, substituted, substituted ? families.front() : ""};
-        }
-    }
-    return TResolvedFont{FallbackFont(Bold), named, named ? families.front() : ""};
 }
 
 class TFreeType {
@@ -256,7 +115,7 @@ using namespace svg_text_detail;
 
 struct TSvgFontCache::TState {
 public:
-    FT_Face Open(const TFontFile& File) {
+    FT_Face Open(const TSvgFontFile& File) {
         auto found = FFaces.find(File);
         if (found != FFaces.end()) {
             return found->second.get();
@@ -305,7 +164,7 @@ public:
 
     // A family list and weight resolve to the same file for the life of
     // the cache; fontconfig's matching is the costly part of a small text.
-    const TResolvedFont& Resolve(const std::string& FamilyList, bool Bold) {
+    const TSvgResolvedFont& Resolve(const std::string& FamilyList, bool Bold) {
         const auto key = std::make_pair(FamilyList, Bold);
         auto found = FResolved.find(key);
         if (found == FResolved.end()) {
@@ -313,17 +172,17 @@ public:
             // installed font; no sign uses more than a handful.
             if (FResolved.size() >= kMaxFontFamilies)
                 Fail("çok fazla farklı yazı tipi ailesi (en fazla 64)");
-            found = FResolved.emplace(key, ResolveFont(FamilyList, Bold)).first;
+            found = FResolved.emplace(key, ResolveSvgFont(FamilyList, Bold)).first;
         }
         return found->second;
     }
-    const TFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold).File; }
+    const TSvgFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold).File; }
 
 private:
     TFreeType FFreeType; // declared first: faces close before the library
-    std::map<TFontFile, TFace> FFaces;
+    std::map<TSvgFontFile, TFace> FFaces;
     std::map<std::pair<FT_Face, FT_UInt>, TGlyph> FGlyphs;
-    std::map<std::pair<std::string, bool>, TResolvedFont> FResolved;
+    std::map<std::pair<std::string, bool>, TSvgResolvedFont> FResolved;
 };
 
 TSvgFontCache::TSvgFontCache() : FState(std::make_unique<TState>()) {}
@@ -369,7 +228,7 @@ struct TSpanFonts {
 } // namespace
 
 std::string ResolveSvgFontFile(const std::string& FamilyList, std::int32_t Weight) {
-    return ResolveFont(FamilyList, IsBold(Weight)).File.Path;
+    return ResolveSvgFont(FamilyList, IsBold(Weight)).File.Path;
 }
 
 TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache) {
@@ -414,11 +273,11 @@ TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache)
             Fail("metin çok uzun (en fazla 10000 karakter)");
         }
         const bool bold = IsBold(span.FontWeight);
-        const TResolvedFont& resolved = fonts.Resolve(span.FontFamily, bold);
+        const TSvgResolvedFont& resolved = fonts.Resolve(span.FontFamily, bold);
         TSpanFonts faces{fonts.Open(resolved.File), nullptr};
         if (resolved.Substituted && span.Visible && !codes.empty()) {
-            const TSvgTextFontSubstitution substitution{resolved.Requested,
-                                                        resolved.File.Family};
+            const TSvgTextFontSubstitution substitution{resolved.Requested, resolved.File.Family,
+                                                        resolved.MetricCompatible};
             if (std::find(result.SubstitutedFonts.begin(), result.SubstitutedFonts.end(),
                           substitution) == result.SubstitutedFonts.end()) {
                 result.SubstitutedFonts.push_back(substitution);
