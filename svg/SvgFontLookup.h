@@ -33,9 +33,8 @@ struct TSvgResolvedFont {
     std::string Requested; // the list's first family, when Substituted
 };
 
-// Bold from CSS weight 600, as the conversion has always measured. Throws
-// ESvgError with the conversion's message when not even DejaVu Sans is
-// installed.
+// Bold is CSS weight 600 and above. Throws ESvgError with the conversion's
+// message when not even DejaVu Sans is installed.
 TSvgResolvedFont ResolveSvgFont(const std::string& FamilyList, bool Bold);
 
 } // namespace kandilor

@@ -1,7 +1,9 @@
 #pragma once
-// Text converted to curves with FreeType and fontconfig, as CorelDRAW's
-// ConvertToCurves would: glyph outlines as closed sub-paths, counters
-// included, sized and placed where the text stands.
+// Text converted to curves as CorelDRAW's ConvertToCurves would: set as a
+// layout engine sets it (HarfBuzz shaping FreeType faces that fontconfig
+// finds: kerning, ligatures, marks, right-to-left words), its glyph outlines
+// as closed sub-paths, counters included, sized and placed where the text
+// stands.
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +21,9 @@ inline constexpr std::size_t kMaxTextCharacters = 10000;
 inline constexpr std::size_t kMaxFontFamilies = 64;
 
 // Fonts and glyph outlines looked up once and kept: a family list and weight
-// is resolved once, a font file opened once, a glyph decomposed once, for
-// every text of a drawing. Not shared between threads.
+// is resolved once, a font file opened (and readied for shaping) once, a
+// glyph decomposed once, for every text of a drawing. Not shared between
+// threads.
 class TSvgFontCache {
 public:
     TSvgFontCache();
@@ -58,10 +61,11 @@ struct TSvgTextOutlines {
     std::vector<TSvgTextFontSubstitution> SubstitutedFonts;
 };
 
-// The glyph outlines of every span in document coordinates. TrueType
-// quadratics are raised to cubics, CFF cubics kept. Fonts come from each
-// span's family list as ResolveSvgFont finds them, bold from weight 600; a
-// character the font lacks is looked up in DejaVu Sans.
+// The glyph outlines of every span in document coordinates, at the
+// shaper's advances and offsets. TrueType quadratics are raised to cubics,
+// CFF cubics kept. Fonts come from each span's family list as
+// ResolveSvgFont finds them, bold from weight 600; a character the font
+// lacks is looked up in DejaVu Sans.
 // Throws ESvgError "Metin eğriye dönüştürülemedi: <reason>" when a font
 // cannot be had or the text is not valid UTF-8 or too long.
 TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Fonts);
