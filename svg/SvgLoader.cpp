@@ -899,9 +899,9 @@ void TSvgWalker::Child(const pugi::xml_node& Element, std::string_view Name,
             throw ESvgSkip(kSvgSkipZeroLength); // a font size of 0
         }
         for (const TSvgTextFontSubstitution& font : outlines.SubstitutedFonts) {
-            FDocument.FontSubstitutions.push_back(
-                TSvgFontSubstitution{BoundedName(font.Requested), BoundedName(font.Used),
-                                     BoundedName(Element.name()), shape.Name, FLineOf(Element)});
+            FDocument.FontSubstitutions.push_back(TSvgFontSubstitution{
+                BoundedName(font.Requested), BoundedName(font.Used), BoundedName(Element.name()),
+                shape.Name, FLineOf(Element), font.MetricCompatible});
         }
         Add(Shapes, std::move(shape));
         if (!outlines.MissingCharacters.empty()) {

@@ -240,6 +240,12 @@ void WriteFontSubstitutions(TJsonWriter& j, const std::vector<TFontSubstitution>
         j.Key("used");
         j.String(font.Used);
         WritePlace(j, font.Element, font.Id, font.Line);
+        // Only a font of the same widths carries it: the entry of a font
+        // that is lost reads as it always has.
+        if (font.MetricCompatible) {
+            j.Key("metricCompatible");
+            j.Boolean(true);
+        }
         j.EndObject();
     }
     j.EndArray();
