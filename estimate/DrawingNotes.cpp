@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 #include "estimate/NumberFormat.h"
 
@@ -152,20 +153,30 @@ std::vector<std::string> DrawingNoteTexts(const TRecalcResult& Result, TLedMode 
             notes.push_back("Çizimde üst üste çok fazla çizgi var; kopya ve çakışma denetimi "
                             "yarıda kaldı, başkaları da olabilir.");
     }
-    // One note per family list asked for, naming where it was asked.
-    std::map<std::pair<std::string, std::string>, std::vector<std::string>> fonts;
-    std::vector<std::pair<std::string, std::string>> order;
+    // One note per family list asked for, naming where it was asked. A font
+    // of the same widths keeps every measure: it is named as such, not as a
+    // font to install.
+    using TFontKey = std::tuple<std::string, std::string, bool>;
+    std::map<TFontKey, std::vector<std::string>> fonts;
+    std::vector<TFontKey> order;
     for (const TFontSubstitution& font : Import.Fonts) {
-        const auto key = std::make_pair(font.Requested, font.Used);
+        const TFontKey key{font.Requested, font.Used, font.MetricCompatible};
         auto [entry, added] = fonts.try_emplace(key);
         if (added)
             order.push_back(key);
         entry->second.push_back(Place(font.Element, font.Id, font.Line));
     }
-    for (const auto& key : order)
-        notes.push_back("Yazı tipi yüklü değil: “" + key.first + "” yerine " + key.second +
-                        " ile ölçüldü (" + List(fonts[key], sep) +
-                        "). Yazı tipini kurun ya da metni CorelDRAW’da eğriye dönüştürün.");
+    for (const TFontKey& key : order) {
+        const auto& [requested, used, sameWidths] = key;
+        notes.push_back(
+            sameWidths ? "Yazı tipi yüklü değil: “" + requested + "” yerine ölçüleri aynı " + used +
+                             " ile ölçüldü (" + List(fonts[key], sep) +
+                             "). Harflerin genişliği aynı, biçimi biraz farklı; sonuç çok az "
+                             "değişebilir."
+                       : "Yazı tipi yüklü değil: “" + requested + "” yerine " + used +
+                             " ile ölçüldü (" + List(fonts[key], sep) +
+                             "). Yazı tipini kurun ya da metni CorelDRAW’da eğriye dönüştürün.");
+    }
     // One note for every feature left out, its places grouped by feature.
     if (!Import.Ignored.empty()) {
         std::vector<std::string> kinds;

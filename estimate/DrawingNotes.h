@@ -17,13 +17,16 @@ namespace kandilor {
 
 // A text of the drawing measured in a font it did not ask for: the first
 // family it names is not installed (only the command line's SVG import can
-// tell; CorelDRAW converts text with its own fonts).
+// tell; CorelDRAW converts text with its own fonts). MetricCompatible: the
+// font used is one of the same widths (Liberation Sans for Arial), so the
+// measures hold and only the letters' drawing differs.
 struct TFontSubstitution {
     std::string Requested; // the family the text names first
     std::string Used;      // the family the text was measured in
     std::string Element;   // the SVG element
     std::string Id;
     std::size_t Line = 0;
+    bool MetricCompatible = false;
     friend bool operator==(const TFontSubstitution&, const TFontSubstitution&) = default;
 };
 

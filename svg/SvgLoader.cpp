@@ -473,9 +473,9 @@ TSvgTextOutlines TSvgWalker::OutlineText(TSvgText& Text) {
 void TSvgWalker::NoteFontSubstitutions(const pugi::xml_node& Element, const std::string& ShapeName,
                                        const std::vector<TSvgTextFontSubstitution>& Fonts) {
     for (const TSvgTextFontSubstitution& font : Fonts) {
-        FDocument.FontSubstitutions.push_back(
-            TSvgFontSubstitution{BoundedSvgName(font.Requested), BoundedSvgName(font.Used),
-                                 BoundedSvgName(Element.name()), ShapeName, FLineOf(Element)});
+        FDocument.FontSubstitutions.push_back(TSvgFontSubstitution{
+            BoundedSvgName(font.Requested), BoundedSvgName(font.Used),
+            BoundedSvgName(Element.name()), ShapeName, FLineOf(Element), font.MetricCompatible});
     }
 }
 

@@ -171,13 +171,15 @@ struct TSvgSkippedElement {
 };
 
 // A text measured in another font than it asks for: the first family it
-// names is not installed, and a later one of its list or DejaVu Sans stood in.
+// names is not installed, and a face of its metrics, a later one of its list
+// or DejaVu Sans stood in.
 struct TSvgFontSubstitution {
     std::string Requested; // the first family of the list
     std::string Used;      // the family it was measured in
     std::string Element;
     std::string Id;
     std::size_t Line = 0;
+    bool MetricCompatible = false; // Used has Requested's widths (Liberation Sans for Arial)
     friend bool operator==(const TSvgFontSubstitution&, const TSvgFontSubstitution&) = default;
 };
 

@@ -10,14 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include "base/Utf8Text.h"
 #include "svg/SvgErrors.h"
 #include "svg/SvgPathBuilder.h"
+#include "svg/SvgTextRuns.h"
 
 namespace kandilor {
 
@@ -29,148 +31,8 @@ namespace svg_text_detail {
     throw ESvgError(kTextConversionFailedPrefix + Reason);
 }
 
-char LowerAscii(char Character) {
-    return Character >= 'A' && Character <= 'Z' ? static_cast<char>(Character - 'A' + 'a')
-                                                : Character;
-}
-
-bool SameFamily(std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        if (LowerAscii(A[i]) != LowerAscii(B[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// "Arial, 'DejaVu Sans', sans-serif" -> Arial / DejaVu Sans / sans-serif.
-std::vector<std::string> SplitFamilies(const std::string& List) {
-    std::vector<std::string> families;
-    std::string current;
-    char quote = '\0';
-    auto flush = [&] {
-        std::size_t first = current.find_first_not_of(" \t\r\n");
-        std::size_t last = current.find_last_not_of(" \t\r\n");
-        if (first != std::string::npos) {
-            families.push_back(current.substr(first, last - first + 1));
-        }
-        current.clear();
-    };
-    for (char c : List) {
-        if (quote != '\0') {
-            if (c == quote) {
-                quote = '\0';
-            } else {
-                current += c;
-            }
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ',') {
-            flush();
-        } else {
-            current += c;
-        }
-    }
-    flush();
-    return families;
-}
-
-bool IsGenericFamily(std::string_view Family) {
-    for (std::string_view generic :
-         {"serif", "sans-serif", "monospace", "cursive", "fantasy", "system-ui"}) {
-        if (SameFamily(Family, generic)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-struct TFontFile {
-    std::string Path;
-    int Index = 0;
-    std::string Family; // as fontconfig names the font
-    friend auto operator<=>(const TFontFile&, const TFontFile&) = default;
-};
-
-using TPattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
-
-// fontconfig always answers with some font; it counts only when it is the
-// family asked for (or any font for a generic family).
-std::optional<TFontFile> MatchFamily(const std::string& Family, bool Bold) {
-    TPattern pattern(FcPatternCreate(), &FcPatternDestroy);
-    if (!pattern) {
-        return std::nullopt;
-    }
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    TPattern match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-    if (!match || result != FcResultMatch) {
-        return std::nullopt;
-    }
-    bool sameFamily = IsGenericFamily(Family);
-    FcChar8* name = nullptr;
-    for (int i = 0;
-         !sameFamily && FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch;
-         ++i) {
-        sameFamily = SameFamily(reinterpret_cast<const char*>(name), Family);
-    }
-    FcChar8* file = nullptr;
-    if (!sameFamily || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        return std::nullopt;
-    }
-    int index = 0;
-    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) {
-        index = 0;
-    }
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch) {
-        family = reinterpret_cast<FcChar8*>(const_cast<char*>(""));
-    }
-    return TFontFile{reinterpret_cast<const char*>(file), index,
-                     reinterpret_cast<const char*>(family)};
-}
-
 bool IsBold(std::int32_t Weight) {
     return Weight >= 600;
-}
-
-TFontFile FallbackFont(bool Bold) {
-    std::optional<TFontFile> fallback = MatchFamily(kFallbackFontFamily, Bold);
-    if (!fallback) {
-        Fail(std::string("yazı tipi bulunamadı: ") + kFallbackFontFamily);
-    }
-    return *fallback;
-}
-
-// The font a family list asks for, or DejaVu Sans in its place. Substituted
-// when the list's first family is a named one that is not installed: the
-// text is then measured in another font than the drawing's own, whether a
-// later family of the list or the fallback stood in. A list that starts
-// with a generic family asks for no font in particular.
-struct TResolvedFont {
-    TFontFile File;
-    bool Substituted = false;
-    std::string Requested; // the first family, when Substituted
-};
-
-TResolvedFont ResolveFont(const std::string& FamilyList, bool Bold) {
-    const std::vector<std::string> families = SplitFamilies(FamilyList);
-    const bool named = !families.empty() && !IsGenericFamily(families.front());
-    for (std::size_t i = 0; i < families.size(); ++i) {
-        if (std::optional<TFontFile> font = MatchFamily(families[i], Bold)) {
-            const bool substituted = named && i > 0;
-            return TResolvedFont{*font, substituted, substituted ? families.front() : ""};
-        }
-    }
-    return TResolvedFont{FallbackFont(Bold), named, named ? families.front() : ""};
 }
 
 class TFreeType {
@@ -195,10 +57,21 @@ struct TFaceCloser {
 };
 using TFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, TFaceCloser>;
 
-// Outline in font units (y up), with the advance, cached per glyph.
+using TShaper = std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)>;
+using TShapingBuffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
+
+// Outline in font units (y up), cached per glyph.
 struct TGlyph {
     TSvgCurve Outline;
+};
+
+// One glyph as the shaper sets it, in font units: its advance, and how far
+// it is moved off the pen (a kerned pair's advance, a mark over its letter).
+struct TShapedGlyph {
+    FT_UInt Index = 0;
     double Advance = 0;
+    double OffsetX = 0;
+    double OffsetY = 0; // up
 };
 
 struct TOutlineSink {
@@ -256,7 +129,7 @@ using namespace svg_text_detail;
 
 struct TSvgFontCache::TState {
 public:
-    FT_Face Open(const TFontFile& File) {
+    FT_Face Open(const TSvgFontFile& File) {
         auto found = FFaces.find(File);
         if (found != FFaces.end()) {
             return found->second.get();
@@ -299,13 +172,59 @@ public:
             Fail("glif okunamadı");
         }
         builder.Close();
-        TGlyph glyph{builder.Finish(), static_cast<double>(Face->glyph->advance.x)};
+        TGlyph glyph{builder.Finish()};
         return FGlyphs.emplace(key, std::move(glyph)).first->second;
+    }
+
+    // HarfBuzz reads the face's tables through FreeType's face, with its
+    // own OpenType functions for the metrics: advances and kerning in font
+    // units, unscaled and unhinted as the outlines are, exactly as a layout
+    // engine measures before it scales to the size.
+    hb_font_t* Shaper(FT_Face Face) {
+        auto found = FShapers.find(Face);
+        if (found != FShapers.end()) {
+            return found->second.get();
+        }
+        hb_face_t* face = hb_ft_face_create_referenced(Face);
+        TShaper shaper(hb_font_create(face), &hb_font_destroy);
+        hb_face_destroy(face);
+        hb_font_set_scale(shaper.get(), Face->units_per_EM, Face->units_per_EM);
+        return FShapers.emplace(Face, std::move(shaper)).first->second.get();
+    }
+
+    // The glyphs of a run, left to right as they stand. The span's other
+    // characters are the run's context, so that a letter joins the one
+    // beside it across a change of face. No language is set: the font's
+    // default forms, the same in every locale the program runs in.
+    std::vector<TShapedGlyph> Shape(FT_Face Face, const std::vector<hb_codepoint_t>& Span,
+                                    const TSvgTextRun& Run) {
+        TShapingBuffer buffer(hb_buffer_create(), &hb_buffer_destroy);
+        hb_buffer_add_codepoints(buffer.get(), Span.data(), static_cast<int>(Span.size()),
+                                 static_cast<unsigned int>(Run.Begin),
+                                 static_cast<int>(Run.End - Run.Begin));
+        hb_buffer_set_direction(buffer.get(),
+                                Run.RightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer.get(), Run.Script);
+        hb_shape(Shaper(Face), buffer.get(), nullptr, 0);
+        if (!hb_buffer_allocation_successful(buffer.get())) {
+            Fail("metin dizilemedi");
+        }
+        unsigned int count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+        std::vector<TShapedGlyph> glyphs(count);
+        for (unsigned int i = 0; i < count; ++i) {
+            glyphs[i] =
+                TShapedGlyph{infos[i].codepoint, static_cast<double>(positions[i].x_advance),
+                             static_cast<double>(positions[i].x_offset),
+                             static_cast<double>(positions[i].y_offset)};
+        }
+        return glyphs;
     }
 
     // A family list and weight resolve to the same file for the life of
     // the cache; fontconfig's matching is the costly part of a small text.
-    const TResolvedFont& Resolve(const std::string& FamilyList, bool Bold) {
+    const TSvgResolvedFont& Resolve(const std::string& FamilyList, bool Bold) {
         const auto key = std::make_pair(FamilyList, Bold);
         auto found = FResolved.find(key);
         if (found == FResolved.end()) {
@@ -313,17 +232,19 @@ public:
             // installed font; no sign uses more than a handful.
             if (FResolved.size() >= kMaxFontFamilies)
                 Fail("çok fazla farklı yazı tipi ailesi (en fazla 64)");
-            found = FResolved.emplace(key, ResolveFont(FamilyList, Bold)).first;
+            found = FResolved.emplace(key, ResolveSvgFont(FamilyList, Bold)).first;
         }
         return found->second;
     }
-    const TFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold).File; }
+    const TSvgFontFile& Fallback(bool Bold) { return Resolve(kFallbackFontFamily, Bold).File; }
 
 private:
     TFreeType FFreeType; // declared first: faces close before the library
-    std::map<TFontFile, TFace> FFaces;
+    std::map<TSvgFontFile, TFace> FFaces;
+    // Declared after the faces, so gone before them: a shaper holds its face.
+    std::map<FT_Face, TShaper> FShapers;
     std::map<std::pair<FT_Face, FT_UInt>, TGlyph> FGlyphs;
-    std::map<std::pair<std::string, bool>, TResolvedFont> FResolved;
+    std::map<std::pair<std::string, bool>, TSvgResolvedFont> FResolved;
 };
 
 TSvgFontCache::TSvgFontCache() : FState(std::make_unique<TState>()) {}
@@ -361,15 +282,21 @@ struct TPlacedGlyph {
     double Scale = 0; // user units per font unit
 };
 
-struct TSpanFonts {
-    FT_Face Primary = nullptr;
-    FT_Face Fallback = nullptr;
-};
+bool IsMark(char32_t Code) {
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), Code)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
 std::string ResolveSvgFontFile(const std::string& FamilyList, std::int32_t Weight) {
-    return ResolveFont(FamilyList, IsBold(Weight)).File.Path;
+    return ResolveSvgFont(FamilyList, IsBold(Weight)).File.Path;
 }
 
 TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache) {
@@ -414,63 +341,57 @@ TSvgTextOutlines ConvertTextToCurves(const TSvgText& Text, TSvgFontCache& Cache)
             Fail("metin çok uzun (en fazla 10000 karakter)");
         }
         const bool bold = IsBold(span.FontWeight);
-        const TResolvedFont& resolved = fonts.Resolve(span.FontFamily, bold);
-        TSpanFonts faces{fonts.Open(resolved.File), nullptr};
+        const TSvgResolvedFont& resolved = fonts.Resolve(span.FontFamily, bold);
+        FT_Face faces[] = {fonts.Open(resolved.File), nullptr};
         if (resolved.Substituted && span.Visible && !codes.empty()) {
-            const TSvgTextFontSubstitution substitution{resolved.Requested,
-                                                        resolved.File.Family};
+            const TSvgTextFontSubstitution substitution{resolved.Requested, resolved.File.Family,
+                                                        resolved.MetricCompatible};
             if (std::find(result.SubstitutedFonts.begin(), result.SubstitutedFonts.end(),
                           substitution) == result.SubstitutedFonts.end()) {
                 result.SubstitutedFonts.push_back(substitution);
             }
         }
-        FT_Face previousFace = nullptr;
-        FT_UInt previousIndex = 0;
-        for (char32_t code : codes) {
-            FT_Face face = faces.Primary;
-            FT_UInt index = FT_Get_Char_Index(face, code);
-            if (index == 0) {
-                if (faces.Fallback == nullptr) {
-                    faces.Fallback = fonts.Open(fonts.Fallback(bold));
-                }
-                face = faces.Fallback;
-                index = FT_Get_Char_Index(face, code);
-            }
-            if (!span.Visible) {
-                // Hidden: it takes its room, as a renderer lays it out, and
-                // draws nothing.
-                const FT_Face room = index != 0 ? face : faces.Primary;
-                penX += fonts.Glyph(room, index).Advance * span.FontSize /
-                        static_cast<double>(room->units_per_EM);
-                previousFace = nullptr;
+        // Each character is drawn by the span's font, else by DejaVu Sans
+        // (a mark by its letter's font when that has it). One neither has
+        // is set in the span's font, as its missing-glyph box: it takes
+        // that room and draws nothing.
+        std::vector<std::size_t> faceOf(codes.size(), 0);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const char32_t code = codes[i];
+            if (i > 0 && faceOf[i - 1] == 1 && IsMark(code) &&
+                FT_Get_Char_Index(faces[1], code) != 0) {
+                faceOf[i] = 1;
                 continue;
             }
-            if (index == 0) {
-                // Nothing to draw: the character is reported, the rest of
-                // the text still converts, spaced as the font's box would be.
-                if (std::find(result.MissingCharacters.begin(), result.MissingCharacters.end(),
-                              code) == result.MissingCharacters.end()) {
-                    result.MissingCharacters.push_back(code);
-                }
-                face = faces.Primary;
-                penX += fonts.Glyph(face, 0).Advance * span.FontSize /
-                        static_cast<double>(face->units_per_EM);
-                previousFace = nullptr;
+            if (FT_Get_Char_Index(faces[0], code) != 0) {
                 continue;
             }
+            if (faces[1] == nullptr) {
+                faces[1] = fonts.Open(fonts.Fallback(bold));
+            }
+            if (FT_Get_Char_Index(faces[1], code) != 0) {
+                faceOf[i] = 1;
+            } else if (span.Visible &&
+                       std::find(result.MissingCharacters.begin(), result.MissingCharacters.end(),
+                                 code) == result.MissingCharacters.end()) {
+                // Reported; the rest of the text still converts.
+                result.MissingCharacters.push_back(code);
+            }
+        }
+        const std::vector<hb_codepoint_t> shaped(codes.begin(), codes.end());
+        for (const TSvgTextRun& run : SvgTextRuns(codes, faceOf)) {
+            const FT_Face face = faces[run.Face];
             const double scale = span.FontSize / static_cast<double>(face->units_per_EM);
-            if (face == previousFace && FT_HAS_KERNING(face)) {
-                FT_Vector kerning{0, 0};
-                if (FT_Get_Kerning(face, previousIndex, index, FT_KERNING_UNSCALED, &kerning) ==
-                    0) {
-                    penX += static_cast<double>(kerning.x) * scale;
+            for (const TShapedGlyph& glyph : fonts.Shape(face, shaped, run)) {
+                // A hidden span takes its room, as a renderer lays it out,
+                // and draws nothing.
+                if (span.Visible && glyph.Index != 0) {
+                    chunk.push_back(TPlacedGlyph{&fonts.Glyph(face, glyph.Index),
+                                                 penX + glyph.OffsetX * scale,
+                                                 penY - glyph.OffsetY * scale, scale});
                 }
+                penX += glyph.Advance * scale;
             }
-            const TGlyph& glyph = fonts.Glyph(face, index);
-            chunk.push_back(TPlacedGlyph{&glyph, penX, penY, scale});
-            penX += glyph.Advance * scale;
-            previousFace = face;
-            previousIndex = index;
         }
     }
     flushChunk();

@@ -80,11 +80,10 @@ void TTextCollector::Emit(std::string_view Character, const TSvgStyle& Style) {
     const double* y = Position(&TPositionLevel::Y);
     const double* dx = Position(&TPositionLevel::DX);
     const double* dy = Position(&TPositionLevel::DY);
-    const bool sameStyle = !FSpans.empty() && FSpans.back().FontFamily == Style.FontFamily &&
-                           FSpans.back().FontSize == Style.FontSize &&
-                           FSpans.back().FontWeight == Style.FontWeight &&
-                           FSpans.back().Anchor == Style.Anchor &&
-                           FSpans.back().Visible == Style.Visible;
+    const bool sameStyle =
+        !FSpans.empty() && FSpans.back().FontFamily == Style.FontFamily &&
+        FSpans.back().FontSize == Style.FontSize && FSpans.back().FontWeight == Style.FontWeight &&
+        FSpans.back().Anchor == Style.Anchor && FSpans.back().Visible == Style.Visible;
     if (!sameStyle || x || y || dx || dy) {
         TSvgTextSpan span;
         span.FontFamily = Style.FontFamily;

@@ -244,6 +244,12 @@ void WriteDrawing(TJsonWriter& J, const TCorelSelection& Selection, const TDrawi
         J.Key("used");
         J.String(Font.Used);
         WritePlace(J, Font.Element, Font.Id, Font.Line);
+        // Only a font of the same widths carries it: the entry of a font
+        // that is lost reads as it always has.
+        if (Font.MetricCompatible) {
+            J.Key("metricCompatible");
+            J.Boolean(true);
+        }
     });
     WriteObjects(J, "ignoredFeatures", File.Import.Ignored, [&](const TIgnoredFeature& Feature) {
         J.Key("feature");

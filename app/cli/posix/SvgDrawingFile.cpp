@@ -16,8 +16,8 @@ TDrawingFile SvgAsDrawingFile(const std::string& Content, const std::string& Fil
         drawing.SkippedParts.push_back(TSkippedPart{skipped.Element, skipped.Id, skipped.Line,
                                                     skipped.Reason, skipped.Counted});
     for (const TSvgFontSubstitution& font : document.FontSubstitutions)
-        drawing.Import.Fonts.push_back(
-            TFontSubstitution{font.Requested, font.Used, font.Element, font.Id, font.Line});
+        drawing.Import.Fonts.push_back(TFontSubstitution{
+            font.Requested, font.Used, font.Element, font.Id, font.Line, font.MetricCompatible});
     for (const TSvgIgnoredFeature& ignored : document.IgnoredFeatures)
         drawing.Import.Ignored.push_back(
             TIgnoredFeature{ignored.Feature, ignored.Element, ignored.Id, ignored.Line});

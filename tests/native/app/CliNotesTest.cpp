@@ -118,6 +118,30 @@ TEST_F(CliNotes, AMissingFontIsNamedWhereTheTextStands) {
     }
 }
 
+// Arial is measured in Liberation Sans, which fontconfig holds to be the
+// same font: named, as a font of the same widths, not as one to install. A
+// face named by its PostScript name is the face asked for.
+TEST_F(CliNotes, AFontOfTheSameWidthsIsNamedAsSuch) {
+    const std::string file = Drawing("arial.svg", "<text id='baslik' x='10' y='100' font-size='80' "
+                                                  "font-family='Arial'>ABC</text>\n"
+                                                  "<text x='10' y='190' font-size='80' "
+                                                  "font-family='DejaVuSans-Bold'>ABC</text>\n");
+    const TRun run = RunCliWith({file});
+    ASSERT_EQ(run.Code, kCliOk) << run.Err;
+    EXPECT_NE(run.Out.find("\nYazı tipi yüklü değil: “Arial” yerine ölçüleri aynı Liberation "
+                           "Sans ile ölçüldü (text #baslik, satır 2). Harflerin genişliği aynı, "
+                           "biçimi biraz farklı; sonuç çok az değişebilir.\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 6) << run.Out;
+
+    const nlohmann::json j = nlohmann::json::parse(RunCliWith({file, "--json"}).Out);
+    EXPECT_EQ(j["drawing"]["fontSubstitutions"],
+              nlohmann::json::parse(R"([{"requested": "Arial", "used": "Liberation Sans",
+                                         "element": "text", "id": "baslik", "line": 2,
+                                         "metricCompatible": true}])"));
+}
+
 TEST_F(CliNotes, EveryPartCountedAsUnreadIsNamed) {
     // A zero-length line and a text of font size 0 yield no line to measure:
     // the status counts them, and each is named.

@@ -99,6 +99,21 @@ TEST(DrawingNotes, FontsAreNamedOncePerFamilyList) {
                   "dönüştürün."}));
 }
 
+TEST(DrawingNotes, AFontOfTheSameWidthsIsNamedAsSuch) {
+    const std::vector<TFontSubstitution> fonts{
+        {"Arial", "Liberation Sans", "text", "baslik", 3, true},
+        {"Arial", "Liberation Sans", "tspan", "", 4, true},
+        {"Kandilor Yok", "Liberation Sans", "text", "alt", 9, false}};
+    EXPECT_EQ(NotesOf({{Square(0, 0, 100, 100)}}, lmModule, {fonts, {}}),
+              (std::vector<std::string>{
+                  "Yazı tipi yüklü değil: “Arial” yerine ölçüleri aynı Liberation Sans ile "
+                  "ölçüldü (text #baslik, satır 3, tspan, satır 4). Harflerin genişliği aynı, "
+                  "biçimi biraz farklı; sonuç çok az değişebilir.",
+                  "Yazı tipi yüklü değil: “Kandilor Yok” yerine Liberation Sans ile ölçüldü "
+                  "(text #alt, satır 9). Yazı tipini kurun ya da metni CorelDRAW’da eğriye "
+                  "dönüştürün."}));
+}
+
 TEST(DrawingNotes, TheCopiedEstimateCarriesThemAfterTheFiveTexts) {
     TCorelSelection selection;
     selection.DocumentName = "Kopya";
