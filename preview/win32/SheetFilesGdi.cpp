@@ -21,6 +21,7 @@
 #include "preview/win32/PngWic.h"
 #include "preview/win32/SheetGdi.h"
 #include "win32/GdiOwners.h"
+#include "win32/PrinterOwners.h"
 #include "win32/UniqueHandle.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Errors.h"
@@ -41,12 +42,6 @@ constexpr double kPngDpi = 150;
 // handed over: a sheet of a few pages is written in a second or two.
 constexpr std::chrono::seconds kPdfWait{120};
 constexpr std::chrono::milliseconds kPdfPoll{50};
-
-using TPrinter = TUniqueHandle<HANDLE, &ClosePrinter>;
-using TPrinterDc = TUniqueHandle<HDC, &DeleteDC>;
-// A print job that is not ended is abandoned: the spooler drops its pages
-// and writes no file.
-using TOpenPrintJob = TUniqueHandle<HDC, &AbortDoc>;
 
 [[noreturn]] void RaisePdfError(const std::string& What, DWORD Code) {
     throw EWin32Error(Code, "“Microsoft Print to PDF” ile PDF yazılamadı: " + What + ": " +
@@ -262,7 +257,7 @@ std::vector<std::string> RenderPdf(const TSheetContent& Content) {
     HANDLE opened = nullptr;
     if (!OpenPrinterW(name.data(), &opened, nullptr))
         RaiseLastPdfError("yazıcı açılamadı");
-    const TPrinter printer(opened);
+    const TPrinterHandle printer(opened);
     const std::vector<std::uint64_t> settings = A4Portrait(printer.Get(), name);
     const TPrinterDc dc(CreateDCW(L"WINSPOOL", name.c_str(), nullptr,
                                   reinterpret_cast<const DEVMODEW*>(settings.data())));
@@ -293,7 +288,7 @@ std::vector<std::string> RenderPdf(const TSheetContent& Content) {
     const int job = StartDocW(dc.Get(), &info);
     if (job <= 0)
         RaiseLastPdfError("yazdırma işi başlatılamadı");
-    TOpenPrintJob open(dc.Get());
+    TPrintJob open(dc.Get());
     for (std::size_t page = 0; page < document.Pages.size(); ++page) {
         if (StartPage(dc.Get()) <= 0)
             RaiseLastPdfError("sayfa başlatılamadı");

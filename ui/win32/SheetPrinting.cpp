@@ -22,8 +22,6 @@ namespace kandilor {
 
 namespace {
 
-using TPrinterHandle = TUniqueHandle<HANDLE, &ClosePrinter>;
-
 // One millimetre, in inches: how far a paper may be from A4 and still be A4.
 // Drivers round the page to whole device pixels, some to whole points.
 constexpr double kA4Tolerance = 1 / 25.4;
@@ -140,9 +138,6 @@ TGlobalMemory A4PortraitDefaults() {
     const DWORD code = GetLastError();
     RaiseWin32Error(code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE);
 }
-
-// The job from StartDoc on: abandoned with AbortDoc unless it ended.
-using TPrintJob = TUniqueHandle<HDC, &AbortDoc>;
 
 // Ends the job; one that fails to end stays Job's, to be abandoned.
 void EndPrintJob(TPrintJob& Job) {

@@ -11,13 +11,10 @@
 
 #include "preview/SheetContent.h"
 #include "preview/SheetLayout.h"
+#include "win32/PrinterOwners.h"
 #include "win32/UniqueHandle.h"
 
 namespace kandilor {
-
-// A printer's device context as the print dialog hands it out, deleted
-// with DeleteDC.
-using TPrinterDc = TUniqueHandle<HDC, &DeleteDC>;
 
 // The system's print dialog over Owner: every page, no selection, no
 // current page; the default printer set to A4 portrait to begin with where
