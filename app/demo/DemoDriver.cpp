@@ -187,7 +187,7 @@ int wmain(int argc, wchar_t** argv) {
     try {
         return Drive(argv[1], argv[2]);
     } catch (const std::exception& error) {
-        WriteProgramLine(std::cerr, "kandilor-demo-driver", error.what());
+        kandilor::WriteProgramLine(std::cerr, "kandilor-demo-driver", error.what());
         return 1;
     }
 }
