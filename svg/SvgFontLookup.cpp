@@ -115,13 +115,42 @@ TPattern Ask(const char* Object, const std::string& Name, bool Bold) {
     return pattern;
 }
 
+// Whether the shaper reads Face: OpenType's TrueType or CFF outlines, not a
+// Type 1 face, which has none of the tables shaping needs.
+bool Shapeable(const FcPattern* Face) {
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(Face, FC_FONTFORMAT, 0, &format) != FcResultMatch) {
+        return false;
+    }
+    const std::string_view name = NameOf(format);
+    return name == "TrueType" || name == "CFF";
+}
+
 // fontconfig always answers with some face, whatever was asked; the
-// callers decide whether it is the one asked for.
+// callers decide whether it is the one asked for. Where its best face is
+// one the shaper cannot read (a family installed as Type 1 too, as Nimbus
+// Sans Narrow's .pfb beside its .otf), the next best of fontconfig's own
+// order that it can read.
 TPattern BestFace(FcPattern* Asked) {
     FcResult result = FcResultNoMatch;
     TPattern face(Asked ? FcFontMatch(nullptr, Asked, &result) : nullptr, &FcPatternDestroy);
     if (face && result != FcResultMatch) {
         face.reset();
+    }
+    if (!face || Shapeable(face.get())) {
+        return face;
+    }
+    face.reset();
+    using TFontSet = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+    const TFontSet sorted(FcFontSort(nullptr, Asked, FcFalse, nullptr, &result), &FcFontSetDestroy);
+    if (!sorted) {
+        return face;
+    }
+    for (int i = 0; i < sorted->nfont; ++i) {
+        if (Shapeable(sorted->fonts[i])) {
+            face.reset(FcFontRenderPrepare(nullptr, Asked, sorted->fonts[i]));
+            break;
+        }
     }
     return face;
 }

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         TLookupCase{"No Such Family, Arial", false, "LiberationSans-Regular.ttf", true, false},
         TLookupCase{"ArialMT", false, "DejaVuSans.ttf", true, false},
         TLookupCase{"Arial Black", true, "DejaVuSans-Bold.ttf", true, false},
+        // A family installed as Type 1 too (fonts-urw-base35's .t1 beside
+        // its .otf) is read from the face the shaper reads, never the Type 1.
+        TLookupCase{"Nimbus Sans Narrow", false, "NimbusSansNarrow-Regular.otf", false, false},
+        TLookupCase{"Helvetica Narrow", true, "NimbusSansNarrow-Bold.otf", true, true},
         // Asked for and found, or asked for no font in particular.
         TLookupCase{"liberation sans", false, "LiberationSans-Regular.ttf", false, false},
         TLookupCase{"sans-serif, Arial", false, "DejaVuSans.ttf", false, false}));
