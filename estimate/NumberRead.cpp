@@ -6,15 +6,12 @@
 #include <string>
 #include <system_error>
 
+#include "base/TextTrim.h"
 #include "estimate/NumberRead.h"
 
 namespace kandilor {
 
 namespace {
-
-bool IsTrimmed(char Ch) {
-    return static_cast<unsigned char>(Ch) <= 0x20;
-}
 
 bool IsDigit(char Ch) {
     return Ch >= '0' && Ch <= '9';
@@ -109,11 +106,7 @@ bool AboveLargestDouble(const TDecimal& Number) {
 } // namespace
 
 bool TryReadNumber(std::string_view Text, double& Value) {
-    while (!Text.empty() && IsTrimmed(Text.front()))
-        Text.remove_prefix(1);
-    while (!Text.empty() && IsTrimmed(Text.back()))
-        Text.remove_suffix(1);
-    std::string text(Text);
+    std::string text(Trim(Text, kControlCharactersAndSpace));
     std::replace(text.begin(), text.end(), ',', '.');
 
     // The words NAN and INF would be read as non-finite numbers and refused

@@ -1,5 +1,7 @@
 #include "svg/SvgNumbers.h"
 
+#include "base/TextTrim.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -46,13 +48,7 @@ bool IsSvgSpace(char Character) {
 }
 
 std::string_view TrimSvgSpaces(std::string_view Text) {
-    while (!Text.empty() && IsSvgSpace(Text.front())) {
-        Text.remove_prefix(1);
-    }
-    while (!Text.empty() && IsSvgSpace(Text.back())) {
-        Text.remove_suffix(1);
-    }
-    return Text;
+    return Trim(Text, " \t\r\n\f");
 }
 
 void TSvgScanner::SkipSpaces() {

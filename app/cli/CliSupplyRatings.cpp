@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/TextTrim.h"
 #include "estimate/NumberFormat.h"
 #include "estimate/NumberRead.h"
 #include "estimate/SupplyPlan.h"
@@ -12,11 +13,7 @@ namespace {
 
 // As TryReadNumber trims a typed number.
 std::string_view Trimmed(std::string_view Text) {
-    while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= 0x20)
-        Text.remove_prefix(1);
-    while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= 0x20)
-        Text.remove_suffix(1);
-    return Text;
+    return Trim(Text, kControlCharactersAndSpace);
 }
 
 bool AllDigits(std::string_view Text) {

@@ -28,6 +28,8 @@ TEST(TextTrimTest, TrimsTheGivenCharactersAtBothEndsOnly) {
         {"\f color: red \f", " \t\n\r\f", "color: red"},
         {"\f \f", " \t\n\r\f", ""},
         {"xxaxbxx", "x", "axb"},
+        {std::string("\0\x1F\v 12,5\x7F\x01", 9), kControlCharactersAndSpace, "12,5\x7F"},
+        {std::string("\x21\0", 2), kControlCharactersAndSpace, "\x21"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Text));
