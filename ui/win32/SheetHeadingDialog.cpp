@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TextTrim.h"
 #include "base/WindowFont.h"
 #include "ui/ControlTable.h"
 #include "ui/win32/WindowText.h"
@@ -128,12 +129,9 @@ struct TDialogState {
     std::exception_ptr Error;
 };
 
+// A heading typed with blanks around it is printed without them.
 std::string Trimmed(const std::string& Text) {
-    constexpr std::string_view blanks = " \t";
-    const std::size_t first = Text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return Text.substr(first, Text.find_last_not_of(blanks) - first + 1);
+    return std::string(Trim(Text, " \t"));
 }
 
 // Over the middle of the owner, kept inside the work area of its monitor.
